@@ -1,0 +1,201 @@
+// Plugin: the base of every plug-in object, one object per slot.
+//
+// The entry points forward each host request to one virtual operation
+// below.  Every operation but Type has a neutral default, so a concrete
+// plug-in overrides only what it uses.  Everything here is noexcept: no
+// exception may reach the host.
+//
+// A concrete plug-in reaches the slot-bound host services through the
+// same-named members at the end of the class, which pass SlotH first.  The
+// two date services that take no slot (TsDateTimeNow, TsDateDecode) are
+// called directly.
+#pragma once
+
+#include <cstdint>
+
+#include "connected_user_list.h"
+#include "entry_points.h"
+
+// The neutral results, shared by the base operations and by the entry
+// points when a slot has no object.
+namespace plugin_defaults {
+inline constexpr std::uint16_t kProcess = 0;
+inline constexpr std::uint16_t kDialog = 2;
+inline constexpr int kDravelData = 0;
+inline constexpr std::uint16_t kMouse = 1;
+inline constexpr std::uint16_t kButton = 1;
+inline constexpr int kNextDLL = 0;
+inline constexpr std::uint16_t kCommand = 2;
+inline constexpr std::uint16_t kBroadcast = 1;
+inline constexpr std::uint16_t kReceive = 1;
+} // namespace plugin_defaults
+
+class Plugin {
+public:
+  explicit Plugin(LPSLOT slot) noexcept;
+  virtual ~Plugin();
+
+  Plugin(const Plugin &) = delete;
+  Plugin &operator=(const Plugin &) = delete;
+
+  // ---- Questions PLUGTYPE asks a new object --------------------------
+  // Sets up the slot's language; a class that loads a language library
+  // sets MultiLingual so that destruction releases it.
+  virtual void InitLanguage() noexcept {}
+  // The window title, or null for none.
+  virtual const char *Title() noexcept { return nullptr; }
+  // The module this plug-in names, for the size and version checks.
+  virtual const char *DLLName() noexcept { return ""; }
+  virtual const char *DestName() noexcept { return ""; }
+  // Stores the argument text in `dest`, which holds PLUG_TITLE_BUFFER_SIZE
+  // bytes.
+  virtual void DLLArgs(char *dest) noexcept { dest[0] = '\0'; }
+  // The plug-in's type; low 12 bits 3 ask PLUGTYPE for the module name and
+  // arguments instead of a title.
+  virtual std::uint16_t Type() noexcept = 0;
+
+  // ---- Host requests -------------------------------------------------
+  virtual std::uint16_t Process() noexcept { return plugin_defaults::kProcess; }
+  virtual std::uint16_t Dialog(std::uint16_t /*result*/) noexcept {
+    return plugin_defaults::kDialog;
+  }
+  virtual int DravelData(void * /*data*/, int /*more*/) noexcept {
+    return plugin_defaults::kDravelData;
+  }
+  virtual std::uint16_t Mouse(std::uint8_t /*code*/, std::uint16_t /*x*/,
+                              std::uint16_t /*y*/) noexcept {
+    return plugin_defaults::kMouse;
+  }
+  virtual std::uint16_t Button(std::uint16_t /*id*/) noexcept {
+    return plugin_defaults::kButton;
+  }
+  // The size in bytes of the module DLLName() names; 0 when it does not
+  // open.
+  virtual std::uint32_t DLLSize() noexcept;
+  virtual int NextDLL(const char * /*name*/, std::uint16_t /*limit*/,
+                      char * /*dest*/, std::uint16_t /*dlim*/) noexcept {
+    return plugin_defaults::kNextDLL;
+  }
+  // Checks the version resource of the module DLLName() names against
+  // what the host expects; a VersionCheckResult.
+  virtual std::uint16_t CheckDLL(std::uint32_t curOS, VS_FIXEDFILEINFO *info,
+                                 char *company, char *intern, char *ver,
+                                 char *descript) noexcept;
+  virtual std::uint16_t Command(const std::uint8_t * /*cmd*/,
+                                std::uint16_t /*len*/) noexcept {
+    return plugin_defaults::kCommand;
+  }
+  // Keeps ConnectList up to date from the host's announcements.
+  virtual std::uint16_t Broadcast(const std::uint8_t *data,
+                                  std::uint16_t len) noexcept;
+  virtual std::uint16_t Receive(const std::uint8_t * /*data*/,
+                                std::uint16_t /*len*/,
+                                std::uint32_t /*sender*/) noexcept {
+    return plugin_defaults::kReceive;
+  }
+  virtual void Activate(int /*active*/) noexcept {}
+  virtual void Paint(HDC /*dc*/, int /*erase*/, RECT & /*rect*/) noexcept {}
+  virtual void Resize(std::uint16_t /*width*/,
+                      std::uint16_t /*height*/) noexcept {}
+
+  // ---- State -----------------------------------------------------------
+  // Non-zero once a language library is loaded for the slot.
+  std::int16_t MultiLingual = 0;
+  // The users on other slots.
+  ConnectedUserList ConnectList;
+  // The slot this object serves.
+  LPSLOT const SlotH;
+
+  // ---- Slot-bound host services ----------------------------------------
+  void TsSetPointer(void *pointer) const noexcept {
+    ::TsSetPointer(SlotH, pointer);
+  }
+  void *TsGetPointer() const noexcept { return ::TsGetPointer(SlotH); }
+  std::uint16_t TsSlot() const noexcept { return ::TsSlot(SlotH); }
+  void TsCaption(const char *text) const noexcept { ::TsCaption(SlotH, text); }
+  void TsFreeLangLibrary() const noexcept { ::TsFreeLangLibrary(SlotH); }
+
+#define PLUGIN_USER_TEXT(get_ord, set_ord, Field)                              \
+  void TsGetUser##Field(char *dst, std::uint16_t limit) const noexcept {       \
+    ::TsGetUser##Field(SlotH, dst, limit);                                     \
+  }                                                                            \
+  void TsSetUser##Field(const char *text) const noexcept {                     \
+    ::TsSetUser##Field(SlotH, text);                                           \
+  }
+  TS_USER_TEXT_FIELDS(PLUGIN_USER_TEXT)
+#undef PLUGIN_USER_TEXT
+
+#define PLUGIN_USER_NUMBER(get_ord, set_ord, Field, bits)                      \
+  std::uint##bits##_t TsGetUser##Field() const noexcept {                      \
+    return ::TsGetUser##Field(SlotH);                                          \
+  }                                                                            \
+  void TsSetUser##Field(std::uint##bits##_t value) const noexcept {            \
+    ::TsSetUser##Field(SlotH, value);                                          \
+  }
+  TS_USER_NUMBER_FIELDS(PLUGIN_USER_NUMBER)
+#undef PLUGIN_USER_NUMBER
+
+#define PLUGIN_USER_READONLY(ord, Field, bits)                                 \
+  std::uint##bits##_t TsGetUser##Field() const noexcept {                      \
+    return ::TsGetUser##Field(SlotH);                                          \
+  }
+  TS_USER_READONLY_NUMBERS(PLUGIN_USER_READONLY)
+#undef PLUGIN_USER_READONLY
+
+#define PLUGIN_USER_DATE(ord, Field)                                           \
+  std::uint32_t TsGetUser##Field() const noexcept {                            \
+    return ::TsGetUser##Field(SlotH);                                          \
+  }
+  TS_USER_DATE_FIELDS(PLUGIN_USER_DATE)
+#undef PLUGIN_USER_DATE
+
+#define PLUGIN_SYS_TEXT(ord, Setting)                                          \
+  void TsGetSys##Setting(char *dst, std::uint16_t limit) const noexcept {      \
+    ::TsGetSys##Setting(SlotH, dst, limit);                                    \
+  }
+  TS_SYS_TEXT_SETTINGS(PLUGIN_SYS_TEXT)
+#undef PLUGIN_SYS_TEXT
+
+#define PLUGIN_SYS_NUMBER(ord, Setting, bits)                                  \
+  std::uint##bits##_t TsGetSys##Setting() const noexcept {                     \
+    return ::TsGetSys##Setting(SlotH);                                         \
+  }
+  TS_SYS_NUMBER_SETTINGS(PLUGIN_SYS_NUMBER)
+#undef PLUGIN_SYS_NUMBER
+
+#define PLUGIN_DATE_TEXT(ord, Service)                                         \
+  void Service(std::uint32_t value, char *dst, std::uint16_t limit)            \
+      const noexcept {                                                         \
+    ::Service(SlotH, value, dst, limit);                                       \
+  }
+  TS_DATE_TEXT_SERVICES(PLUGIN_DATE_TEXT)
+#undef PLUGIN_DATE_TEXT
+
+  void TsNewDialog(const char *title, std::uint16_t x, std::uint16_t y,
+                   std::uint16_t w, std::uint16_t h) const noexcept {
+    ::TsNewDialog(SlotH, title, x, y, w, h);
+  }
+#define PLUGIN_DIALOG_ITEM(ord, Service)                                       \
+  void Service(std::uint16_t id, std::uint16_t x, std::uint16_t y,             \
+               std::uint16_t w, std::uint16_t h, std::uint32_t style,          \
+               const char *text) const noexcept {                              \
+    ::Service(SlotH, id, x, y, w, h, style, text);                             \
+  }
+  TS_DIALOG_ITEM_SERVICES(PLUGIN_DIALOG_ITEM)
+#undef PLUGIN_DIALOG_ITEM
+  void TsExecDialog() const noexcept { ::TsExecDialog(SlotH); }
+
+  // ---- For the entry points --------------------------------------------
+  // The results of DLLSize and CheckDLL for a named module; the entry
+  // points use them with an empty name when a slot has no object.
+  static std::uint32_t ModuleSize(const char *name) noexcept;
+  static std::uint16_t CheckModule(const char *name, std::uint32_t curOS,
+                                   VS_FIXEDFILEINFO *info, char *company,
+                                   char *intern, char *ver,
+                                   char *descript) noexcept;
+};
+
+// The concrete plug-in of a module defines this: a new object for `slot`
+// on the heap, or null when it cannot be made.  Its constructor may call
+// the host; it must not register the object.
+Plugin *CreatePlugin(LPSLOT slot) noexcept;

@@ -1,0 +1,59 @@
+// The 16-bit Windows functions the framework calls, as one small interface.
+//
+// Code calls them as win16::Name.  Off Windows they are implemented here
+// over POSIX with the platform's meaning; a Windows build maps each to the
+// real function of the same name.
+#pragma once
+
+#include <cstdint>
+
+#include "win16_types.h"
+
+namespace win16 {
+
+using HFILE = int;
+inline constexpr HFILE HFILE_ERROR = -1;
+
+// OpenFile's record of the file it opened.  Only the path is filled in.
+struct OFSTRUCT {
+  std::uint8_t cBytes;
+  std::uint8_t fFixedDisk;
+  std::uint16_t nErrCode;
+  std::uint16_t Reserved1;
+  std::uint16_t Reserved2;
+  char szPathName[128];
+};
+
+inline constexpr std::uint16_t OF_READ = 0x0000;
+inline constexpr int FILE_BEGIN = 0;
+inline constexpr int FILE_CURRENT = 1;
+inline constexpr int FILE_END = 2;
+
+// Opens `name` (OF_READ only); a handle >= 0, or HFILE_ERROR.  `of` may be
+// null.
+HFILE OpenFile(const char *name, OFSTRUCT *of, std::uint16_t style) noexcept;
+
+// Moves the file position; returns the new position, or -1.  A position of
+// 2 GiB or more comes back as its low 32 bits, as a 32-bit unsigned size
+// reads it.
+std::int32_t _llseek(HFILE file, std::int32_t offset, int origin) noexcept;
+
+// Closes the file; 0, or HFILE_ERROR.
+HFILE _lclose(HFILE file) noexcept;
+
+// Unlocks a data segment.  Memory is not segmented here: nothing to do.
+void UnlockSegment(std::uint16_t segment) noexcept;
+
+// The platform's wsprintf writes at most 1024 bytes, NUL included; so does
+// this one.  `out` must hold that much, or as much as the text needs.
+inline constexpr int kWsprintfLimit = 1024;
+int wsprintf(char *out, const char *format, ...) noexcept
+    __attribute__((format(printf, 2, 3)));
+
+// Compares two texts without regard to ASCII case: <0, 0 or >0.
+int lstrcmpi(const char *a, const char *b) noexcept;
+
+// Copies `src` with its NUL into `dst`; returns `dst`.
+char *lstrcpy(char *dst, const char *src) noexcept;
+
+} // namespace win16

@@ -1,0 +1,58 @@
+#include "connected_user_list.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+TsBroadEnter Record(std::int32_t multi_id, std::int32_t user_id = 0) {
+  TsBroadEnter r{};
+  r.MultiID = multi_id;
+  r.UserID = user_id;
+  return r;
+}
+
+std::vector<std::int32_t> Ids(const ConnectedUserList &list) {
+  std::vector<std::int32_t> out;
+  for (const auto &r : list) {
+    out.push_back(r.MultiID * 100 + r.UserID);
+  }
+  return out;
+}
+
+TEST(TsBroadEnterTest, EqualityIsOnMultiIdAlone) {
+  TsBroadEnter a = Record(5, 1), b = Record(5, 2);
+  std::snprintf(b.First, sizeof b.First, "%s", "Other");
+  b.Slot = 9;
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(Record(5) == Record(-5));
+  EXPECT_FALSE(Record(0x10000) == Record(0));
+}
+
+TEST(ConnectedUserListTest, NewestFirstWithDuplicatesAndCount) {
+  ConnectedUserList list;
+  EXPECT_TRUE(list.Empty());
+  ASSERT_TRUE(list.PushFront(Record(1, 1)));
+  ASSERT_TRUE(list.PushFront(Record(2, 1)));
+  ASSERT_TRUE(list.PushFront(Record(1, 2))); // a duplicate MultiID
+  EXPECT_THAT(Ids(list), ElementsAre(102, 201, 101));
+  EXPECT_EQ(list.Count(), 3u);
+
+  // The front-most equal entry goes, the one added last.
+  EXPECT_TRUE(list.RemoveFirst(Record(1, 99)));
+  EXPECT_THAT(Ids(list), ElementsAre(201, 101));
+  EXPECT_FALSE(list.RemoveFirst(Record(7)));
+  EXPECT_EQ(list.Count(), 2u);
+
+  EXPECT_TRUE(list.RemoveFirst(Record(1)));
+  EXPECT_TRUE(list.RemoveFirst(Record(2)));
+  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_FALSE(list.RemoveFirst(Record(2)));
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "test_plugins.h"
+
+std::function<Plugin *(LPSLOT)> g_make_plugin;
+
+Plugin *CreatePlugin(LPSLOT slot) noexcept {
+  return g_make_plugin ? g_make_plugin(slot) : nullptr;
+}

@@ -1,0 +1,68 @@
+// What the built modules export and what they need, read from the files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "loaded_module.h"
+
+namespace {
+
+std::string RunCommand(const std::string &command) {
+  std::string out;
+  FILE *pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return out;
+  }
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) {
+    out.append(buf, n);
+  }
+  ::pclose(pipe);
+  return out;
+}
+
+std::set<std::string> ExportList() {
+  std::ifstream in(std::string(VENTRIK_SOURCE_DIR) + "/framework/exports.txt");
+  std::set<std::string> names;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] != '#') {
+      names.insert(line.substr(0, line.find(' ')));
+    }
+  }
+  return names;
+}
+
+class ModuleFileTest : public ::testing::TestWithParam<const ModuleVariant *> {
+};
+
+TEST_P(ModuleFileTest, ExportsExactlyTheEntryPoints) {
+  const std::set<std::string> expected = ExportList();
+  ASSERT_EQ(expected.size(), 19u);
+  std::istringstream nm(
+      RunCommand("nm -D --defined-only " + ModulePath(GetParam()->file)));
+  std::set<std::string> exported;
+  std::string address, kind, name;
+  while (nm >> address >> kind >> name) {
+    exported.insert(name);
+  }
+  EXPECT_EQ(exported, expected);
+}
+
+TEST_P(ModuleFileTest, NeedsTheHostServiceModule) {
+  const std::string dynamic =
+      RunCommand("readelf -d " + ModulePath(GetParam()->file));
+  EXPECT_THAT(dynamic, testing::HasSubstr("Shared library: [libTARSELW.so]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ModuleFileTest,
+                         ::testing::Values(&kVariants[0], &kVariants[1]),
+                         VariantName);
+
+} // namespace

@@ -1,0 +1,41 @@
+// The 16-bit Windows functions over POSIX.
+#include "win16.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+TEST(Win16Test, OpenSeekCloseGivesTheFileSize) {
+  const std::string path = ::testing::TempDir() + "win16_size.bin";
+  { std::ofstream(path, std::ios::binary) << std::string(1234, 'z'); }
+  win16::OFSTRUCT of{};
+  const win16::HFILE file = win16::OpenFile(path.c_str(), &of, win16::OF_READ);
+  ASSERT_GE(file, 0);
+  EXPECT_EQ(win16::_llseek(file, 0, win16::FILE_END), 1234);
+  EXPECT_EQ(win16::_lclose(file), 0);
+  EXPECT_EQ(win16::OpenFile("", &of, win16::OF_READ), win16::HFILE_ERROR);
+  EXPECT_EQ(win16::OpenFile("/no/such/file", nullptr, win16::OF_READ),
+            win16::HFILE_ERROR);
+  std::remove(path.c_str());
+}
+
+TEST(Win16Test, TextFunctions) {
+  EXPECT_EQ(win16::lstrcmpi("Ventrik Ltd", "VENTRIK ltd"), 0);
+  EXPECT_NE(win16::lstrcmpi("a", "b"), 0);
+  char out[win16::kWsprintfLimit + 16];
+  EXPECT_EQ(win16::wsprintf(out, "%04x%04x", 0x409u, 0x4e4u), 8);
+  EXPECT_STREQ(out, "040904e4");
+  // Never more than the platform's 1024 bytes, NUL included.
+  const std::string big(2000, 'b');
+  EXPECT_EQ(win16::wsprintf(out, "%s", big.c_str()), 1023);
+  EXPECT_EQ(std::string(out).size(), 1023u);
+  char copy[8];
+  EXPECT_EQ(win16::lstrcpy(copy, "abc"), copy);
+  EXPECT_STREQ(copy, "abc");
+}
+
+} // namespace
