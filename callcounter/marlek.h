@@ -1,7 +1,14 @@
 // Marlek: the call counter plug-in, one object per slot.
+//
+// Besides the call itself (Process) it carries a small field vocabulary:
+// a splitter for quoted comma-separated lines and keyword access to the
+// current user's fields and the board's settings.  Keywords are upper-case
+// and matched exactly; an unknown keyword leaves the output as it was.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "../framework/plugin.h"
 
@@ -11,6 +18,28 @@ public:
   explicit Marlek(LPSLOT slot) noexcept;
 
   std::uint16_t Type() noexcept override { return 1; }
+  // Counts the call, greets the caller and records them; returns 0.
   std::uint16_t Process() noexcept override;
   std::uint16_t Dialog(std::uint16_t /*result*/) noexcept override { return 2; }
+
+  // ---- Field splitter ------------------------------------------------
+  // Picks field `get_field` (from 1) of a comma-separated line whose
+  // fields may be double-quoted.  `temp` must hold strlen(input_line) + 1
+  // bytes.  An empty line leaves `temp` untouched.
+  static void cqparse(const char *input_line, char *temp,
+                      std::int16_t get_field) noexcept;
+  // The same, into a string that keeps what it held when nothing is stored.
+  static void cqparse(std::string_view input_line, std::string &temp,
+                      std::int16_t get_field);
+
+  // ---- Field vocabulary ------------------------------------------------
+  // The text of a user field ("NAME", "FIRST", "USERBALANCE", ...), or of a
+  // board setting or the date ("SYSTEMNAME", "TODAYSSHORTDATE", ...).  The
+  // C forms write into the caller's buffer, which must hold the field.
+  void userinfo(const char *fld_t, char *info) noexcept;
+  void userinfo(std::string_view fld_t, std::string &info);
+  void sysinfo(const char *fld_t, char *info) noexcept;
+  void sysinfo(std::string_view fld_t, std::string &info);
+  // Stores `info` into a writable user field ("FIRST", "BALANCE", ...).
+  void setuserinfo(const char *fld_t, const char *info) noexcept;
 };

@@ -1,0 +1,17 @@
+#include <filesystem>
+
+#include "command.h"
+
+namespace ventrik_host {
+
+// Modules are looked for beside the program, where the build puts them.
+std::string DefaultModulePath() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    return "Ventrik.so";
+  }
+  return (self.parent_path() / "Ventrik.so").string();
+}
+
+} // namespace ventrik_host

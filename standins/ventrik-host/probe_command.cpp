@@ -1,0 +1,27 @@
+#include <iostream>
+#include <memory>
+
+#include "command.h"
+#include "plugin_module.h"
+#include "probe.h"
+
+namespace ventrik_host {
+
+Command AddProbeCommand(CLI::App &app) {
+  auto module_path = std::make_shared<std::string>(DefaultModulePath());
+  CLI::App *sub = app.add_subcommand(
+      "probe", "Call every entry point of a module once, for one slot, and "
+               "print what each returned.");
+  sub->add_option("module", *module_path, "The plug-in module to load")
+      ->capture_default_str();
+  return {sub, [module_path] {
+            PluginModule module(*module_path);
+            if (!module.IsOpen()) {
+              std::cerr << "ventrik-host: " << module.Error() << '\n';
+              return 2;
+            }
+            return RunProbe(module, std::cout);
+          }};
+}
+
+} // namespace ventrik_host
