@@ -35,7 +35,9 @@ public:
   // ---- Field vocabulary ------------------------------------------------
   // The text of a user field ("NAME", "FIRST", "USERBALANCE", ...), or of a
   // board setting or the date ("SYSTEMNAME", "TODAYSSHORTDATE", ...).  The
-  // C forms write into the caller's buffer, which must hold the field.
+  // C forms write into the caller's buffer, which must hold the field: at
+  // most 183 bytes for a user field ("NAME": three parts of up to 60
+  // characters and two blanks) and 201 for a board setting ("CREDITCARD").
   void userinfo(const char *fld_t, char *info) noexcept;
   void userinfo(std::string_view fld_t, std::string &info);
   void sysinfo(const char *fld_t, char *info) noexcept;

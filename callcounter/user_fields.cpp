@@ -1,0 +1,165 @@
+// User field lookup: the text of one field of the caller on the slot, by
+// keyword.  One row per keyword, scanned in order; the first exact,
+// case-sensitive match acts, and no match leaves the output as it was.
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host_field.h"
+#include "marlek.h"
+#include "number_text.h"
+
+namespace {
+
+using host_field::Number;
+using host_field::Text;
+
+enum class Format {
+  Text,              // the getter's text, cut at the limit
+  FullName,          // first, middle and last name, each cut at the limit
+  Number,            // decimal, signed 32-bit
+  NumberOrUnlimited, // as Number, but "Unlimited" for 0
+  Date,              // a host date value as month/day/year
+};
+
+struct UserField {
+  std::string_view keyword;
+  host_field::HostGetter getter;
+  std::uint16_t limit_or_width; // text limit, or the getter's width in bits
+  Format format;
+};
+
+// clang-format off
+constexpr UserField kUserFields[] = {
+    // keyword              host getter                                 limit  format
+    {"FIRST",               Text<&Plugin::TsGetUserFirst>,                 20, Format::Text},
+    {"MIDDLE",              Text<&Plugin::TsGetUserMiddle>,                20, Format::Text},
+    {"LAST",                Text<&Plugin::TsGetUserLast>,                  20, Format::Text},
+    {"HANDLE",              Text<&Plugin::TsGetUserHandle>,                20, Format::Text},
+    {"TITLE",               Text<&Plugin::TsGetUserTitle>,                 10, Format::Text},
+    {"POSITION",            Text<&Plugin::TsGetUserPosition>,              30, Format::Text},
+    {"COMPANY",             Text<&Plugin::TsGetUserCompany>,               50, Format::Text},
+    {"ADDRESS1",            Text<&Plugin::TsGetUserAddress1>,              40, Format::Text},
+    {"ADDRESS2",            Text<&Plugin::TsGetUserAddress2>,              40, Format::Text},
+    {"CITY",                Text<&Plugin::TsGetUserCity>,                  40, Format::Text},
+    {"STATE",               Text<&Plugin::TsGetUserState>,                  3, Format::Text},
+    {"COUNTRY",             Text<&Plugin::TsGetUserCountry>,               40, Format::Text},
+    {"POSTAL",              Text<&Plugin::TsGetUserPostal>,                10, Format::Text},
+    {"PHONEHOME",           Text<&Plugin::TsGetUserPhoneHome>,             20, Format::Text},
+    {"PHONEWORK",           Text<&Plugin::TsGetUserPhoneWork>,             20, Format::Text},
+    {"PHONEFAX",            Text<&Plugin::TsGetUserPhoneFax>,              20, Format::Text},
+    {"PHONEBBS",            Text<&Plugin::TsGetUserPhoneBBS>,              20, Format::Text},
+    {"LOCALNET",            Text<&Plugin::TsGetUserLocalNet>,              20, Format::Text},
+    {"NETID",               Text<&Plugin::TsGetUserNetID>,                 60, Format::Text},
+    // keyword              host getter                                 width  format
+    {"ID",                  Number<&Plugin::TsGetUserID>,                  32, Format::Number},
+    // First, middle and last name, each through its own getter.
+    {"NAME",                {},                                            60, Format::FullName},
+    {"BIRTH",               Number<&Plugin::TsGetUserBirth>,               32, Format::Date},
+    {"USERFIRSTCALL",       Number<&Plugin::TsGetUserFirstCall>,           32, Format::Date},
+    {"USERLASTCALL",        Number<&Plugin::TsGetUserLastCall>,            32, Format::Date},
+    {"USEREXPIRATION",      Number<&Plugin::TsGetUserExpiration>,          32, Format::Date},
+    {"USERBALANCE",         Number<&Plugin::TsGetUserBalance>,             32, Format::Number},
+    {"USERREVENUE",         Number<&Plugin::TsGetUserRevenue>,             32, Format::Number},
+    {"USERULBYTES",         Number<&Plugin::TsGetUserULBytes>,             32, Format::Number},
+    {"USERULFILES",         Number<&Plugin::TsGetUserULFiles>,             16, Format::Number},
+    {"USERDLBYTES",         Number<&Plugin::TsGetUserDLBytes>,             32, Format::Number},
+    {"USERDLFILES",         Number<&Plugin::TsGetUserDLFiles>,             16, Format::Number},
+    {"USERTOTALCALL",       Number<&Plugin::TsGetUserTotalCall>,           16, Format::Number},
+    {"USERDAYBYTELEFT",     Number<&Plugin::TsGetUserDayByteLeft>,         32, Format::Number},
+    {"USERWEEKBYTELEFT",    Number<&Plugin::TsGetUserWeekByteLeft>,        32, Format::Number},
+    {"USERMONTHBYTELEFT",   Number<&Plugin::TsGetUserMonthByteLeft>,       32, Format::Number},
+    {"USERPERMBYTE",        Number<&Plugin::TsGetUserPermByte>,            32, Format::Number},
+    {"USERDAYTIMELEFT",     Number<&Plugin::TsGetUserDayTimeLeft>,         16, Format::Number},
+    {"USERWEEKTIMELEFT",    Number<&Plugin::TsGetUserWeekTimeLeft>,        16, Format::Number},
+    {"USERMONTHTIMELEFT",   Number<&Plugin::TsGetUserMonthTimeLeft>,       16, Format::Number},
+    {"USERPERMTIME",        Number<&Plugin::TsGetUserPermTime>,            32, Format::Number},
+    {"USERBYTERATIO",       Number<&Plugin::TsGetUserByteRatio>,           16, Format::Number},
+    {"USERFILERATIO",       Number<&Plugin::TsGetUserFileRatio>,           16, Format::Number},
+    {"USERCALLBYTE",        Number<&Plugin::TsGetUserCallByte>,            32, Format::Number},
+    {"USERDAYBYTE",         Number<&Plugin::TsGetUserDayByte>,             32, Format::Number},
+    {"USERMONTHBYTE",       Number<&Plugin::TsGetUserMonthByte>,           32, Format::Number},
+    {"USERCALLTIME",        Number<&Plugin::TsGetUserCallTime>,            16, Format::NumberOrUnlimited},
+    {"USERDAYTIME",         Number<&Plugin::TsGetUserDayTime>,             16, Format::NumberOrUnlimited},
+    {"USERWEEKTIME",        Number<&Plugin::TsGetUserWeekTime>,            16, Format::NumberOrUnlimited},
+    {"USERMONTHTIME",       Number<&Plugin::TsGetUserMonthTime>,           16, Format::NumberOrUnlimited},
+};
+// clang-format on
+
+// Every row calls the kind of getter its format reads, at the width the
+// service really has.
+constexpr bool RowsAreConsistent() {
+  for (const UserField &row : kUserFields) {
+    switch (row.format) {
+    case Format::Text:
+      if (row.getter.kind != host_field::GetterKind::Text) {
+        return false;
+      }
+      break;
+    case Format::FullName:
+      break;
+    case Format::Number:
+    case Format::NumberOrUnlimited:
+    case Format::Date:
+      if (row.getter.kind != host_field::GetterKind::Number ||
+          row.getter.bits != row.limit_or_width) {
+        return false;
+      }
+      break;
+    }
+  }
+  return true;
+}
+static_assert(RowsAreConsistent());
+
+std::string FullName(const Plugin &plugin, std::uint16_t limit) {
+  std::string name =
+      host_field::ReadText(plugin, &Plugin::TsGetUserFirst, limit);
+  name += ' ';
+  name += host_field::ReadText(plugin, &Plugin::TsGetUserMiddle, limit);
+  name += ' ';
+  name += host_field::ReadText(plugin, &Plugin::TsGetUserLast, limit);
+  return name;
+}
+
+std::optional<std::string> UserFieldText(const Plugin &plugin,
+                                         std::string_view keyword) {
+  const UserField *row = host_field::FindRow(kUserFields, keyword);
+  if (row == nullptr) {
+    return std::nullopt;
+  }
+  switch (row->format) {
+  case Format::Text:
+    return host_field::ReadText(plugin, row->getter.text, row->limit_or_width);
+  case Format::FullName:
+    return FullName(plugin, row->limit_or_width);
+  case Format::Number:
+    return SignedDecimalText(row->getter.number(plugin));
+  case Format::NumberOrUnlimited: {
+    const std::uint32_t value = row->getter.number(plugin);
+    return value == 0 ? std::string("Unlimited") : SignedDecimalText(value);
+  }
+  case Format::Date:
+    return host_field::MonthDayYear(row->getter.number(plugin));
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+void Marlek::userinfo(const char *fld_t, char *info) noexcept {
+  try {
+    if (const auto text = UserFieldText(*this, fld_t)) {
+      std::memcpy(info, text->c_str(), text->size() + 1);
+    }
+  } catch (...) {
+    // Out of memory: `info` stays as it was.
+  }
+}
+
+void Marlek::userinfo(std::string_view fld_t, std::string &info) {
+  if (auto text = UserFieldText(*this, fld_t)) {
+    info = std::move(*text);
+  }
+}
