@@ -17,5 +17,6 @@ struct Command {
 std::string DefaultModulePath();
 
 Command AddProbeCommand(CLI::App &app);
+Command AddValidateCommand(CLI::App &app);
 
 } // namespace ventrik_host

@@ -13,6 +13,7 @@ int main(int argc, char **argv) {
 
   const std::vector<ventrik_host::Command> commands = {
       ventrik_host::AddProbeCommand(app),
+      ventrik_host::AddValidateCommand(app),
   };
 
   CLI11_PARSE(app, argc, argv);

@@ -1,0 +1,74 @@
+// A named check of a plug-in module, and what its body sees while it runs.
+//
+// A body always runs in a child process of its own (child_process.h), so it
+// may crash or hang with the module.  It tells the parent what it is doing
+// (Step), what it found wrong (Fail), what is worth knowing either way
+// (Note), or that it does not apply (Skip).  Every message goes out as it
+// is made, so a crash loses none of them.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ventrik_host::validator {
+
+// What every check is told.
+struct CheckContext {
+  std::string module_path;
+  int level = 2;          // 1 quick .. 3 thorough
+  std::uint64_t seed = 0; // for the checks that draw random inputs
+  // This check's own scratch directory: the child's working directory.
+  std::string work_dir;
+};
+
+// The child's side of the conversation with the parent.
+class CheckRun {
+public:
+  CheckRun(const CheckContext &context, int channel) noexcept
+      : context_(context), channel_(channel) {}
+
+  const CheckContext &Context() const noexcept { return context_; }
+
+  void Step(std::string_view what) noexcept { Send('S', what); }
+  void Note(std::string_view what) noexcept { Send('N', what); }
+  void Fail(std::string_view what) noexcept {
+    failed_ = true;
+    Send('F', what);
+  }
+  void Skip(std::string_view why) noexcept {
+    skipped_ = true;
+    Send('K', why);
+  }
+  // Fails with `what` unless `condition` holds; returns `condition`.
+  bool Expect(bool condition, std::string_view what) noexcept {
+    if (!condition) {
+      Fail(what);
+    }
+    return condition;
+  }
+  bool Failed() const noexcept { return failed_; }
+  bool Skipped() const noexcept { return skipped_; }
+
+  // The last message of a run: the body came back.
+  void Finish() noexcept { Send('E', ""); }
+
+private:
+  void Send(char kind, std::string_view text) noexcept;
+
+  const CheckContext &context_;
+  int channel_;
+  bool failed_ = false;
+  bool skipped_ = false;
+};
+
+struct Check {
+  const char *name;
+  int level; // the least --level that runs it
+  const char *description;
+  std::chrono::milliseconds time_limit;
+  void (*body)(CheckRun &run);
+};
+
+} // namespace ventrik_host::validator

@@ -1,0 +1,208 @@
+// A seeded stream of random broadcasts, commands and received messages.
+//
+// The inputs follow the broadcast layout often enough to reach the list
+// handling (whole records, MultiIDs from a small pool so leaves find their
+// entries, this slot's own user now and then) and break it often enough to
+// test the edges: cut short, padded, wrong counts, names without a NUL.
+// Each input sits in a buffer that ends at an inaccessible page.  The same
+// seed gives the same inputs, so a failure replays with --seed.
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "broadcast_bytes.h"
+#include "checks.h"
+#include "guarded_buffer.h"
+#include "module_under_test.h"
+
+namespace ventrik_host::validator {
+namespace {
+
+constexpr std::uint16_t kOwnSlot = 3;
+constexpr std::uint16_t kOtherSlot = 4;
+constexpr std::size_t kMaxLen = 0xFFFF;
+
+class Inputs {
+public:
+  explicit Inputs(std::uint64_t seed) : random_(seed) {}
+
+  // A value in [0, n); the engine's raw output, so a seed means the same
+  // inputs with every standard library.
+  std::uint64_t Below(std::uint64_t n) { return random_() % n; }
+  bool OneIn(std::uint64_t n) { return Below(n) == 0; }
+  std::uint8_t Byte() { return static_cast<std::uint8_t>(random_()); }
+
+  std::vector<std::uint8_t> Bytes(std::size_t n) {
+    std::vector<std::uint8_t> out(n);
+    for (auto &b : out) {
+      b = Byte();
+    }
+    return out;
+  }
+
+  TsBroadEnter User() {
+    TsBroadEnter user{};
+    user.MultiID = static_cast<std::int32_t>(OneIn(8) ? random_() : Below(16));
+    const bool own = OneIn(4);
+    user.Slot = own ? kOwnSlot : Byte();
+    user.UserID = static_cast<std::int32_t>(
+        own || OneIn(4) ? ModuleUserId(kOwnSlot) : random_());
+    Name(user.First, sizeof user.First);
+    Name(user.Middle, sizeof user.Middle);
+    Name(user.Last, sizeof user.Last);
+    Name(user.Handle, sizeof user.Handle);
+    return user;
+  }
+
+  std::vector<std::uint8_t> Broadcast() {
+    std::vector<std::uint8_t> message;
+    const std::uint8_t code =
+        OneIn(8) ? Byte() : static_cast<std::uint8_t>(1 + Below(3));
+    if (code == kAllHere) {
+      std::vector<TsBroadEnter> users(OneIn(20) ? Below(600) : Below(6));
+      for (auto &user : users) {
+        user = User();
+      }
+      message = AllHereMessage(users);
+      if (OneIn(10)) { // a count that does not match the records
+        message[1] = Byte();
+        message[2] = OneIn(2) ? 0 : Byte();
+      }
+    } else if (code == kEnter) {
+      message = EnterMessage(User());
+    } else if (code == kLeave) {
+      message = LeaveMessage(User().MultiID);
+    } else {
+      message = Bytes(Below(300));
+      if (message.empty()) {
+        message.push_back(0);
+      }
+      message[0] = code;
+    }
+    if (message.size() > kMaxLen) {
+      message.resize(kMaxLen);
+    }
+    switch (Below(4)) {
+    case 0: // cut short
+      message.resize(Below(message.size() + 1));
+      break;
+    case 1: { // trailing bytes
+      const std::vector<std::uint8_t> tail = Bytes(Below(64));
+      message.insert(message.end(), tail.begin(), tail.end());
+      message.resize(std::min(message.size(), kMaxLen));
+      break;
+    }
+    default: // whole
+      break;
+    }
+    return message;
+  }
+
+  std::vector<std::uint8_t> Payload() {
+    if (OneIn(8)) {
+      return {};
+    }
+    return Bytes(OneIn(50) ? Below(kMaxLen + 1) : Below(300));
+  }
+
+  std::uint32_t Sender() { return static_cast<std::uint32_t>(random_()); }
+
+  static std::uint32_t ModuleUserId(std::uint16_t slot) { return 1000u + slot; }
+
+private:
+  // A printable name, an empty one, or bytes with no NUL at all.
+  void Name(char *field, std::size_t size) {
+    const std::uint64_t kind = Below(4);
+    for (std::size_t i = 0; i < size; ++i) {
+      field[i] = kind == 0 ? static_cast<char>(Byte())
+                           : static_cast<char>('a' + Below(26));
+    }
+    if (kind == 1) {
+      field[0] = '\0';
+    } else if (kind >= 2) {
+      field[Below(size)] = '\0';
+    }
+  }
+
+  std::mt19937_64 random_;
+};
+
+void Fuzz(CheckRun &run, int count, int recreate_one_in) {
+  const std::uint64_t seed = run.Context().seed;
+  run.Note("seed " + std::to_string(seed) + "; replay with --seed " +
+           std::to_string(seed));
+  ModuleUnderTest module(run);
+  if (!module.IsOpen()) {
+    return;
+  }
+  const EntryPoints &e = module.Entry();
+  // A long run would fill the host's record; the tally still counts.
+  module.Host().SetRecording(false);
+  LPSLOT slots[2] = {module.OpenSlot(kOwnSlot), module.OpenSlot(kOtherSlot)};
+  for (LPSLOT slot : slots) {
+    module.Create(slot);
+  }
+
+  Inputs inputs(seed);
+  int broadcasts = 0, commands = 0, receives = 0, recreated = 0;
+  for (int i = 1; i <= count; ++i) {
+    LPSLOT slot = slots[inputs.Below(4) == 0 ? 1 : 0];
+    const std::string number = "input " + std::to_string(i) + ": ";
+    if (recreate_one_in > 0 && inputs.OneIn(recreate_one_in)) {
+      run.Step(number + "PLUGDESTROY and PLUGTYPE");
+      e.PLUGDESTROY(slot);
+      module.Create(slot);
+      ++recreated;
+      continue;
+    }
+    const std::uint64_t kind = inputs.Below(10);
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t sender = 0;
+    if (kind < 6) {
+      bytes = inputs.Broadcast();
+    } else {
+      bytes = inputs.Payload();
+      sender = inputs.Sender();
+    }
+    const bool null = bytes.empty() && inputs.OneIn(2);
+    GuardedBuffer held(bytes.size());
+    if (!bytes.empty()) {
+      std::memcpy(held.data(), bytes.data(), bytes.size());
+    }
+    std::uint8_t *data = null ? nullptr : held.data();
+    const auto len = static_cast<std::uint16_t>(bytes.size());
+    const std::string shape =
+        "len " + std::to_string(len) +
+        (bytes.empty() ? "" : ", first byte " + std::to_string(bytes[0]));
+    if (kind < 6) {
+      run.Step(number + "PLUGBROADCAST, " + shape);
+      e.PLUGBROADCAST(slot, data, len);
+      ++broadcasts;
+    } else if (kind < 8) {
+      run.Step(number + "PLUGCOMMAND, " + shape);
+      e.PLUGCOMMAND(slot, data, len);
+      ++commands;
+    } else {
+      run.Step(number + "PLUGRECEIVE, " + shape);
+      e.PLUGRECEIVE(slot, data, len, sender);
+      ++receives;
+    }
+  }
+  run.Note(std::to_string(broadcasts) + " broadcasts, " +
+           std::to_string(commands) + " commands, " + std::to_string(receives) +
+           " received messages, " + std::to_string(recreated) +
+           " objects recreated");
+  for (LPSLOT slot : slots) {
+    run.Step("PLUGDESTROY");
+    e.PLUGDESTROY(slot);
+  }
+}
+
+} // namespace
+
+void CheckFuzz(CheckRun &run) { Fuzz(run, 2000, 0); }
+
+void CheckFuzzThorough(CheckRun &run) { Fuzz(run, 50000, 400); }
+
+} // namespace ventrik_host::validator

@@ -1,0 +1,58 @@
+// Loading the module: does it bind, start and end, and how long does the
+// first object take.
+#include <chrono>
+#include <string>
+
+#include "checks.h"
+#include "module_under_test.h"
+
+namespace ventrik_host::validator {
+
+void CheckLoads(CheckRun &run) {
+  ModuleUnderTest module(run);
+  if (!module.IsOpen()) {
+    return;
+  }
+  // LIBMAIN and WEP answer 0 when the module refuses to start or to end.
+  run.Expect(module.StartResult() != 0, "LIBMAIN answered 0");
+  char cmdline[] = "";
+  run.Step("LIBMAIN with a heap size");
+  run.Expect(module.Entry().LIBMAIN(nullptr, 0, 4096, cmdline) != 0,
+             "LIBMAIN with a heap size of 4096 answered 0");
+  run.Step("WEP");
+  run.Expect(module.Entry().WEP(0) != 0, "WEP answered 0");
+  run.Expect(module.TotalCalls() == 0,
+             "starting and ending the module called " +
+                 std::to_string(module.TotalCalls()) +
+                 " host services; a module has no slot to call them for");
+}
+
+void CheckLoadTime(CheckRun &run) {
+  using Clock = std::chrono::steady_clock;
+  using std::chrono::duration_cast;
+  using std::chrono::microseconds;
+  constexpr auto kLimit = std::chrono::milliseconds(100);
+
+  const auto start = Clock::now();
+  ModuleUnderTest module(run);
+  if (!module.IsOpen()) {
+    return;
+  }
+  const auto loaded = Clock::now();
+  LPSLOT slot = module.OpenSlot(1);
+  run.Step("PLUGTYPE");
+  module.Create(slot);
+  run.Step("PLUGDESTROY");
+  module.Entry().PLUGDESTROY(slot);
+  const auto done = Clock::now();
+
+  const auto load_us = duration_cast<microseconds>(loaded - start).count();
+  const auto object_us = duration_cast<microseconds>(done - loaded).count();
+  const std::string took = "loading took " + std::to_string(load_us) +
+                           " us, PLUGTYPE and PLUGDESTROY " +
+                           std::to_string(object_us) + " us";
+  run.Note(took);
+  run.Expect(done - start < kLimit, took + ": more than 100 ms in all");
+}
+
+} // namespace ventrik_host::validator

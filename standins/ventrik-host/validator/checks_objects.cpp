@@ -1,0 +1,211 @@
+// One object per slot: what PLUGTYPE registers, and what the entry points
+// answer for a slot that has none.
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "../../../framework/entry_points.h"
+#include "checks.h"
+#include "module_under_test.h"
+
+namespace ventrik_host::validator {
+namespace {
+
+constexpr unsigned char kUntouched = 0xA5;
+
+// The services recorded since the last ClearCalls that are not `allowed`,
+// as trace lines.
+std::string OtherCalls(const tarselw::Host &host, const char *allowed) {
+  std::string out;
+  for (const auto &call : host.Calls()) {
+    if (call.service != allowed) {
+      out += out.empty() ? call.Text() : ", " + call.Text();
+    }
+  }
+  return out;
+}
+
+int CountOf(const tarselw::Host &host, const char *service) {
+  int n = 0;
+  for (const auto &call : host.Calls()) {
+    n += call.service == service ? 1 : 0;
+  }
+  return n;
+}
+
+// A title buffer of the documented size with as much again behind it, to
+// see a write that runs past it.
+struct TitleBuffer {
+  std::array<unsigned char, 2 * PLUG_TITLE_BUFFER_SIZE> bytes;
+  TitleBuffer() { bytes.fill(kUntouched); }
+  char *data() { return reinterpret_cast<char *>(bytes.data()); }
+  bool Terminated() const {
+    return std::memchr(bytes.data(), 0, PLUG_TITLE_BUFFER_SIZE) != nullptr;
+  }
+  bool Overrun() const {
+    for (std::size_t i = PLUG_TITLE_BUFFER_SIZE; i < bytes.size(); ++i) {
+      if (bytes[i] != kUntouched) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+// PLUGTYPE on `slot`, judged; returns the registered object.
+void *CreateAndJudge(CheckRun &run, ModuleUnderTest &module, LPSLOT slot,
+                     const std::string &which) {
+  tarselw::Host &host = module.Host();
+  host.ClearCalls();
+  TitleBuffer title;
+  run.Step("PLUGTYPE on " + which);
+  const unsigned type = module.Entry().PLUGTYPE(slot, title.data());
+  const int registrations = CountOf(host, "TsSetPointer");
+  run.Expect(registrations == 1,
+             "PLUGTYPE on " + which + " called " + "TsSetPointer " +
+                 std::to_string(registrations) + " times, not once");
+  void *object = host.StoredPointer(slot);
+  run.Expect(object != nullptr,
+             "PLUGTYPE on " + which + " registered a null object");
+  if (run.Expect(title.Terminated(), "PLUGTYPE on " + which +
+                                         " left no NUL in the first 256 "
+                                         "bytes of the title buffer")) {
+    run.Note("PLUGTYPE on " + which + " returned " + std::to_string(type) +
+             ", title \"" + std::string(title.data()) + "\"");
+  }
+  run.Expect(!title.Overrun(), "PLUGTYPE on " + which +
+                                   " wrote past the 256 bytes of the title "
+                                   "buffer");
+  return object;
+}
+
+void DestroyAndJudge(CheckRun &run, ModuleUnderTest &module, LPSLOT slot,
+                     const std::string &which) {
+  tarselw::Host &host = module.Host();
+  void *before = host.StoredPointer(slot);
+  run.Step("PLUGDESTROY on " + which);
+  module.Entry().PLUGDESTROY(slot);
+  void *after = host.StoredPointer(slot);
+  // Clearing the stored pointer is the module's choice; storing a new one
+  // is not.
+  run.Expect(after == before || after == nullptr,
+             "PLUGDESTROY on " + which + " registered another object");
+}
+
+} // namespace
+
+void CheckRegistersOnce(CheckRun &run) {
+  ModuleUnderTest module(run);
+  if (!module.IsOpen()) {
+    return;
+  }
+  LPSLOT first = module.OpenSlot(1);
+  LPSLOT second = module.OpenSlot(2);
+  void *a = CreateAndJudge(run, module, first, "slot 1");
+  void *b = CreateAndJudge(run, module, second, "slot 2");
+  run.Expect(module.Host().StoredPointer(first) == a,
+             "PLUGTYPE on slot 2 changed what slot 1 has registered");
+  run.Expect(a == nullptr || a != b, "slots 1 and 2 got the same object");
+  DestroyAndJudge(run, module, first, "slot 1");
+  // A slot is used again after its object is gone.
+  CreateAndJudge(run, module, first, "slot 1 again");
+  DestroyAndJudge(run, module, first, "slot 1 again");
+  DestroyAndJudge(run, module, second, "slot 2");
+}
+
+void CheckNoObject(CheckRun &run) {
+  ModuleUnderTest module(run);
+  if (!module.IsOpen()) {
+    return;
+  }
+  const EntryPoints &e = module.Entry();
+  LPSLOT slot = module.OpenSlot(1);
+  tarselw::Host &host = module.Host();
+
+  std::array<std::array<char, PLUG_VERIFY_BUFFER_SIZE>, 4> texts{};
+  for (auto &text : texts) {
+    text.fill(static_cast<char>(kUntouched));
+  }
+  char name[PLUG_TITLE_BUFFER_SIZE] = "";
+  char dest[PLUG_TITLE_BUFFER_SIZE] = "";
+  std::uint8_t bytes[4] = {1, 0, 0, 0};
+  RECT rect{0, 0, 80, 25};
+  char in[] = "";
+  char out[PLUG_TITLE_BUFFER_SIZE] = "";
+
+  // The results of the base operations: what a module built on the
+  // framework answers, and what a host may take as "nothing to do".
+  struct Answer {
+    const char *call;
+    long expected; // kNoResult for the entry points that return nothing
+    std::function<long()> invoke;
+  };
+  constexpr long kNoResult = -1;
+  const Answer answers[] = {
+      {"PLUGPROCESS(slot)", 0, [&] { return e.PLUGPROCESS(slot); }},
+      {"PLUGUNIQUE(slot, \"\", out)", 1,
+       [&] { return e.PLUGUNIQUE(slot, in, out); }},
+      {"PLUGDIALOG(slot, 1)", 2, [&] { return e.PLUGDIALOG(slot, 1); }},
+      {"PLUGBUTTON(slot, 1)", 1, [&] { return e.PLUGBUTTON(slot, 1); }},
+      {"PLUGDATA(slot, 0, null)", 0,
+       [&] { return e.PLUGDATA(slot, 0, nullptr); }},
+      {"PLUGMOUSE(slot, 1, 10, 10)", 1,
+       [&] { return e.PLUGMOUSE(slot, 1, 10, 10); }},
+      {"PLUGDLLSIZE(slot)", 0, [&] { return e.PLUGDLLSIZE(slot); }},
+      {"PLUGNEXTDLL(slot, name, 255, dest, 255)", 0,
+       [&] { return e.PLUGNEXTDLL(slot, name, 255, dest, 255); }},
+      {"PLUGDLLVERIFY(slot, 1, null, ...)", 1,
+       [&] {
+         return e.PLUGDLLVERIFY(slot, 1, nullptr, texts[0].data(),
+                                texts[1].data(), texts[2].data(),
+                                texts[3].data());
+       }},
+      {"PLUGDLLVERIFY(slot, 0, null, ...)", 5,
+       [&] {
+         return e.PLUGDLLVERIFY(slot, 0, nullptr, texts[0].data(),
+                                texts[1].data(), texts[2].data(),
+                                texts[3].data());
+       }},
+      {"PLUGCOMMAND(slot, bytes, 4)", 2,
+       [&] { return e.PLUGCOMMAND(slot, bytes, 4); }},
+      {"PLUGBROADCAST(slot, bytes, 4)", 1,
+       [&] { return e.PLUGBROADCAST(slot, bytes, 4); }},
+      {"PLUGRECEIVE(slot, bytes, 4, 7)", 1,
+       [&] { return e.PLUGRECEIVE(slot, bytes, 4, 7); }},
+      {"PLUGACTIVATE(slot, 1)", kNoResult,
+       [&] { return e.PLUGACTIVATE(slot, 1), kNoResult; }},
+      {"PLUGPAINT(slot, null, 1, rect)", kNoResult,
+       [&] { return e.PLUGPAINT(slot, nullptr, 1, &rect), kNoResult; }},
+      {"PLUGRESIZE(slot, 80, 25)", kNoResult,
+       [&] { return e.PLUGRESIZE(slot, 80, 25), kNoResult; }},
+      {"PLUGDESTROY(slot)", kNoResult,
+       [&] { return e.PLUGDESTROY(slot), kNoResult; }},
+  };
+
+  for (const Answer &answer : answers) {
+    host.ClearCalls();
+    run.Step(answer.call);
+    const long result = answer.invoke();
+    run.Expect(result == answer.expected,
+               std::string(answer.call) + " answered " +
+                   std::to_string(result) + ", not " +
+                   std::to_string(answer.expected));
+    const std::string others = OtherCalls(host, "TsGetPointer");
+    run.Expect(others.empty(), std::string(answer.call) + " called " + others);
+  }
+  for (const auto &text : texts) {
+    bool untouched = true;
+    for (char c : text) {
+      untouched = untouched && c == static_cast<char>(kUntouched);
+    }
+    if (!run.Expect(untouched, "PLUGDLLVERIFY wrote into its text buffers "
+                               "for a slot with no object")) {
+      break;
+    }
+  }
+  run.Expect(host.StoredPointer(slot) == nullptr,
+             "an entry point registered an object without PLUGTYPE");
+}
+
+} // namespace ventrik_host::validator

@@ -1,0 +1,165 @@
+// PLUGDLLVERIFY over a sample of operating-system codes, with and without
+// the version record the host expects, for a slot with and without an
+// object.
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../../../framework/entry_points.h"
+#include "checks.h"
+#include "guarded_buffer.h"
+#include "module_under_test.h"
+
+namespace ventrik_host::validator {
+namespace {
+
+constexpr char kUntouched = static_cast<char>(0xA5);
+
+// One of the four text buffers, with as much again behind it to see a
+// write that runs past it.
+struct TextBuffer {
+  std::array<char, 2 * PLUG_VERIFY_BUFFER_SIZE> bytes;
+  explicit TextBuffer(const char *text) {
+    bytes.fill(kUntouched);
+    std::strcpy(bytes.data(), text);
+  }
+  bool Terminated() const {
+    return std::memchr(bytes.data(), 0, PLUG_VERIFY_BUFFER_SIZE) != nullptr;
+  }
+  bool Overrun() const {
+    for (std::size_t i = PLUG_VERIFY_BUFFER_SIZE; i < bytes.size(); ++i) {
+      if (bytes[i] != kUntouched) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+std::string Hex(std::uint32_t value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08X", value);
+  return buf;
+}
+
+VS_FIXEDFILEINFO Record(std::uint32_t ms, std::uint32_t ls) {
+  VS_FIXEDFILEINFO info{};
+  info.dwSignature = 0xFEEF04BD;
+  info.dwStrucVersion = 0x00010000;
+  info.dwFileVersionMS = info.dwProductVersionMS = ms;
+  info.dwFileVersionLS = info.dwProductVersionLS = ls;
+  info.dwFileOS = 0x00000001;
+  return info;
+}
+
+} // namespace
+
+void CheckVersionQuery(CheckRun &run) {
+  ModuleUnderTest module(run);
+  if (!module.IsOpen()) {
+    return;
+  }
+  const EntryPoints &e = module.Entry();
+
+  std::vector<std::uint32_t> systems = {
+      0,          1,          2,          0x00000100, 0x00010000, 0x00010001,
+      0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFFE, 0xFFFFFFFF};
+  std::mt19937_64 random(run.Context().seed);
+  for (int i = 0; i < 8; ++i) {
+    systems.push_back(static_cast<std::uint32_t>(random()));
+  }
+  struct Expected {
+    const char *what;
+    bool given;
+    VS_FIXEDFILEINFO record;
+  };
+  const Expected infos[] = {
+      {"null info", false, {}},
+      {"a zeroed record", true, {}},
+      {"version 1.0.0.0", true, Record(0x00010000, 0)},
+      {"the largest version", true, Record(0xFFFFFFFF, 0xFFFFFFFF)},
+  };
+  const char *companies[] = {"", "Validation Software"};
+
+  LPSLOT bare = module.OpenSlot(1);
+  LPSLOT used = module.OpenSlot(2);
+  module.Create(used);
+  struct Slot {
+    LPSLOT slot;
+    const char *what;
+  };
+  const Slot slots[] = {{bare, "a slot with no object"},
+                        {used, "a slot with an object"}};
+
+  int faults = 0;
+  for (const Slot &slot : slots) {
+    for (std::uint32_t os : systems) {
+      for (const Expected &info : infos) {
+        for (const char *company : companies) {
+          const std::string call = "PLUGDLLVERIFY(" + Hex(os) + ", " +
+                                   info.what + ", company \"" + company +
+                                   "\") on " + slot.what;
+          run.Step(call);
+          GuardedBuffer record(sizeof(VS_FIXEDFILEINFO));
+          std::memcpy(record.data(), &info.record, sizeof info.record);
+          auto *given =
+              info.given ? reinterpret_cast<VS_FIXEDFILEINFO *>(record.data())
+                         : nullptr;
+          TextBuffer texts[4] = {TextBuffer(company), TextBuffer(""),
+                                 TextBuffer(""), TextBuffer("")};
+          const TextBuffer before[4] = {texts[0], texts[1], texts[2], texts[3]};
+          const unsigned result =
+              e.PLUGDLLVERIFY(slot.slot, os, given, texts[0].bytes.data(),
+                              texts[1].bytes.data(), texts[2].bytes.data(),
+                              texts[3].bytes.data());
+
+          std::vector<std::string> wrong;
+          if (result > 7 || result == 6) {
+            wrong.push_back("answered " + std::to_string(result) +
+                            ", which is no result of a version check");
+          } else if (os != 1 && result != 5) {
+            wrong.push_back("answered " + std::to_string(result) +
+                            ", not 5 for an operating system other than 1");
+          } else if (os == 1 && !info.given && result != 0 && result != 1) {
+            wrong.push_back("answered " + std::to_string(result) +
+                            " without a record to compare with");
+          }
+          bool touched = false;
+          for (int i = 0; i < 4; ++i) {
+            const bool same = texts[i].bytes == before[i].bytes;
+            touched = touched || !same;
+            if (!same && !texts[i].Terminated()) {
+              wrong.push_back("left a text without a NUL in its 256 bytes");
+            }
+            if (texts[i].Overrun()) {
+              wrong.push_back("wrote past the 256 bytes of a text buffer");
+            }
+          }
+          if (os != 1 && touched) {
+            wrong.push_back("wrote into its text buffers though it answers "
+                            "5");
+          }
+          if (info.given &&
+              std::memcmp(record.data(), &info.record, sizeof info.record)) {
+            wrong.push_back("changed the host's version record");
+          }
+          for (const std::string &fault : wrong) {
+            // Many calls share a fault; the first few say enough.
+            if (++faults <= 8) {
+              run.Fail(call + " " + fault);
+            }
+          }
+        }
+      }
+    }
+  }
+  if (faults > 8) {
+    run.Fail("... and " + std::to_string(faults - 8) + " more");
+  }
+  run.Step("PLUGDESTROY");
+  e.PLUGDESTROY(used);
+}
+
+} // namespace ventrik_host::validator

@@ -1,0 +1,237 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace ventrik_host::validator {
+
+void CheckRun::Send(char kind, std::string_view text) noexcept {
+  // One write per message: the parent may be the only one left to tell.
+  std::string line(1, kind);
+  line += ' ';
+  for (char c : text) {
+    line += (c == '\n' || c == '\r') ? ' ' : c;
+  }
+  line += '\n';
+  const char *p = line.data();
+  std::size_t left = line.size();
+  while (left > 0) {
+    const ssize_t n = ::write(channel_, p, left);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void RunChild(const Check &check, const CheckContext &context,
+                           int channel) {
+  ::setpgid(0, 0);
+  // Whatever the module prints must not garble the report.
+  const int null = ::open("/dev/null", O_WRONLY);
+  if (null >= 0) {
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+  }
+  CheckRun run(context, channel);
+  // A module may write where it stands; let that be a scratch directory.
+  if (::chdir(context.work_dir.c_str()) != 0) {
+    run.Skip("cannot enter " + context.work_dir + ": " + std::strerror(errno));
+  } else {
+    check.body(run);
+  }
+  run.Finish();
+  // No exit handlers: they belong to the parent, and a leak check at exit
+  // would judge the module's leaks, which are the checks' business.
+  ::_exit(0);
+}
+
+// Collects the child's messages as lines.
+class Transcript {
+public:
+  explicit Transcript(CheckReport &report) : report_(report) {}
+
+  void Add(const char *data, std::size_t size) {
+    pending_.append(data, size);
+    std::size_t end;
+    while ((end = pending_.find('\n')) != std::string::npos) {
+      Line(pending_.substr(0, end));
+      pending_.erase(0, end + 1);
+    }
+  }
+  bool Finished() const noexcept { return finished_; }
+  bool Failed() const noexcept { return failed_; }
+  bool Skipped() const noexcept { return skipped_; }
+
+private:
+  void Line(const std::string &line) {
+    if (line.size() < 2) {
+      return;
+    }
+    std::string text = line.substr(2);
+    switch (line[0]) {
+    case 'S':
+      report_.last_step = std::move(text);
+      break;
+    case 'N':
+      report_.notes.push_back(std::move(text));
+      break;
+    case 'F':
+      failed_ = true;
+      report_.findings.push_back(std::move(text));
+      break;
+    case 'K':
+      skipped_ = true;
+      report_.findings.push_back(std::move(text));
+      break;
+    case 'E':
+      finished_ = true;
+      break;
+    default:
+      break;
+    }
+  }
+
+  CheckReport &report_;
+  std::string pending_;
+  bool finished_ = false, failed_ = false, skipped_ = false;
+};
+
+// Reads what is there; false once the pipe is closed or broken.
+bool Drain(int fd, Transcript &transcript) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      transcript.Add(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    return n < 0 && errno == EAGAIN;
+  }
+}
+
+std::string Ending(int status) {
+  if (WIFSIGNALED(status)) {
+    const int sig = WTERMSIG(status);
+    const char *abbrev = ::sigabbrev_np(sig);
+    return std::string("killed by ") +
+           (abbrev ? std::string("SIG") + abbrev : std::to_string(sig)) + " (" +
+           ::strsignal(sig) + ")";
+  }
+  if (WIFEXITED(status)) {
+    return "exited with status " + std::to_string(WEXITSTATUS(status)) +
+           " before the check finished";
+  }
+  return "ended before the check finished";
+}
+
+} // namespace
+
+CheckReport RunInChild(const Check &check, const CheckContext &context,
+                       std::chrono::milliseconds time_limit) {
+  CheckReport report;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    report.outcome = Outcome::kSkipped;
+    report.findings.push_back(std::string("no pipe: ") + std::strerror(errno));
+    return report;
+  }
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    report.outcome = Outcome::kSkipped;
+    report.findings.push_back(std::string("no child: ") + std::strerror(errno));
+    return report;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    RunChild(check, context, fds[1]);
+  }
+  ::close(fds[1]);
+  // Both sides set the group, so the kill below reaches it whoever runs
+  // first.
+  ::setpgid(pid, pid);
+  ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  // Without pidfds the closed pipe tells that the child is gone.
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+
+  Transcript transcript(report);
+  const auto deadline = Clock::now() + time_limit;
+  bool pipe_open = true;
+  bool exited = false;
+  while (!exited) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      break;
+    }
+    pollfd polled[2] = {{pipe_open ? fds[0] : -1, POLLIN, 0},
+                        {pidfd, POLLIN, 0}};
+    const int ready = ::poll(polled, 2, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) {
+      break;
+    }
+    if (pipe_open && (polled[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      pipe_open = Drain(fds[0], transcript);
+    }
+    exited = (pidfd >= 0) ? (polled[1].revents & POLLIN) != 0 : !pipe_open;
+  }
+
+  int status = 0;
+  if (!exited) {
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+  }
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (pipe_open) {
+    Drain(fds[0], transcript);
+  }
+  ::close(fds[0]);
+  if (pidfd >= 0) {
+    ::close(pidfd);
+  }
+
+  if (!exited) {
+    report.outcome = Outcome::kTimedOut;
+    report.ending = "no answer within " + std::to_string(time_limit.count()) +
+                    " ms; killed";
+  } else if (!transcript.Finished() || !WIFEXITED(status) ||
+             WEXITSTATUS(status) != 0) {
+    report.outcome = Outcome::kCrashed;
+    report.ending = Ending(status);
+  } else if (transcript.Failed()) {
+    report.outcome = Outcome::kFailed;
+  } else if (transcript.Skipped()) {
+    report.outcome = Outcome::kSkipped;
+  } else {
+    report.outcome = Outcome::kPassed;
+  }
+  return report;
+}
+
+} // namespace ventrik_host::validator

@@ -1,0 +1,29 @@
+// Runs one check's body in a child process with a time limit.
+//
+// The child reports over a pipe, one message per line; the parent waits on
+// the pipe and on a pidfd of the child with the time left as the poll
+// timeout, so nothing sleeps for a fixed time.  A child that is still
+// running at the deadline is killed with its whole process group.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "outcome.h"
+
+namespace ventrik_host::validator {
+
+struct CheckReport {
+  Outcome outcome = Outcome::kPassed;
+  std::vector<std::string> findings; // why it failed, or was skipped
+  std::vector<std::string> notes;
+  std::string last_step; // what the child was doing last
+  std::string ending;    // how a child that did not finish ended
+};
+
+CheckReport RunInChild(const Check &check, const CheckContext &context,
+                       std::chrono::milliseconds time_limit);
+
+} // namespace ventrik_host::validator

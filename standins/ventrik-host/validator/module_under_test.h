@@ -1,0 +1,58 @@
+// The module as a check's child process meets it: loaded and started the
+// way the host loads it, over the stand-in host, with every service call
+// it makes tallied.
+//
+// A service called for a slot the host never opened is a fault of the
+// module whatever the check is about; it is reported when the module is
+// put away.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "../plugin_module.h"
+#include "check.h"
+#include "stand_in_host.h"
+
+namespace ventrik_host::validator {
+
+class ModuleUnderTest {
+public:
+  // Loads the module and calls LIBMAIN with `heap_size`; a module that does
+  // not load fails the run and leaves IsOpen() false.
+  explicit ModuleUnderTest(CheckRun &run, std::uint16_t heap_size = 0);
+  // WEP, then the unload.
+  ~ModuleUnderTest();
+  ModuleUnderTest(const ModuleUnderTest &) = delete;
+  ModuleUnderTest &operator=(const ModuleUnderTest &) = delete;
+
+  bool IsOpen() const noexcept { return module_.IsOpen(); }
+  const EntryPoints &Entry() const noexcept { return module_.Entry(); }
+  tarselw::Host &Host() noexcept { return tarselw::Host::Instance(); }
+  int StartResult() const noexcept { return start_result_; }
+
+  // Opens slot `number` with a caller on the line.
+  LPSLOT OpenSlot(std::uint16_t number);
+  // PLUGTYPE with a title buffer of the documented size.
+  std::uint16_t Create(LPSLOT slot) noexcept;
+
+  // Calls of `service` since the module was loaded (or since ResetTally).
+  int Tally(std::string_view service) const noexcept;
+  int TotalCalls() const noexcept { return total_calls_; }
+  void ResetTally() noexcept;
+
+private:
+  void Count(const tarselw::ServiceCall &call);
+
+  CheckRun &run_;
+  PluginModule module_;
+  int start_result_ = 0;
+  std::map<std::string, int, std::less<>> tally_;
+  int total_calls_ = 0;
+  int unknown_slot_calls_ = 0;
+  std::string first_unknown_slot_call_;
+};
+
+} // namespace ventrik_host::validator

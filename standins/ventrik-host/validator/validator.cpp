@@ -1,0 +1,158 @@
+#include "validator.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iomanip>
+#include <map>
+#include <random>
+
+#include "checks.h"
+#include "child_process.h"
+
+namespace ventrik_host::validator {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Checks that list more than this many findings show the first ones only.
+constexpr std::size_t kShownFindings = 10;
+
+// Children work elsewhere, so a module named by a relative path is made
+// absolute; a bare name that is no file here is left for the loader's
+// search.
+std::string ModulePathForChildren(const std::string &path) {
+  std::error_code ec;
+  if (path.find('/') == std::string::npos && !fs::exists(path, ec)) {
+    return path;
+  }
+  return fs::absolute(path, ec).string();
+}
+
+std::string MakeWorkRoot() {
+  std::error_code ec;
+  std::string pattern =
+      (fs::temp_directory_path(ec) / "ventrik-validate-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    return {};
+  }
+  return pattern;
+}
+
+void PrintLine(std::ostream &out, const Check &check, Outcome outcome) {
+  out << std::left << std::setw(11) << OutcomeName(outcome) << std::setw(17)
+      << check.name << check.description << '\n';
+}
+
+void PrintDetail(std::ostream &out, const std::string &text) {
+  out << std::string(11, ' ') << text << '\n';
+}
+
+void PrintReport(std::ostream &out, const Check &check,
+                 const CheckReport &report) {
+  PrintLine(out, check, report.outcome);
+  if (!report.ending.empty()) {
+    PrintDetail(out, report.ending + (report.last_step.empty()
+                                          ? ""
+                                          : ", during: " + report.last_step));
+  }
+  for (std::size_t i = 0; i < report.findings.size(); ++i) {
+    if (i == kShownFindings) {
+      PrintDetail(out, "... and " + std::to_string(report.findings.size() - i) +
+                           " more");
+      break;
+    }
+    PrintDetail(out, report.findings[i]);
+  }
+  for (const std::string &note : report.notes) {
+    PrintDetail(out, note);
+  }
+  out.flush();
+}
+
+std::vector<const Check *> Selected(const Options &options) {
+  std::vector<const Check *> out;
+  for (const Check &check : AllChecks()) {
+    const bool named = std::find(options.only.begin(), options.only.end(),
+                                 check.name) != options.only.end();
+    if (options.only.empty() ? check.level <= options.level : named) {
+      out.push_back(&check);
+    }
+  }
+  return out;
+}
+
+} // namespace
+
+void ListChecks(std::ostream &out) {
+  for (const Check &check : AllChecks()) {
+    out << "level " << check.level << "  " << std::left << std::setw(17)
+        << check.name << check.description << '\n';
+  }
+}
+
+int Validate(const Options &options, std::ostream &out, std::ostream &err) {
+  for (const std::string &name : options.only) {
+    const auto &all = AllChecks();
+    if (std::none_of(all.begin(), all.end(),
+                     [&](const Check &c) { return name == c.name; })) {
+      err << "ventrik-host validate: no check named \"" << name << "\"\n";
+      return kUsageError;
+    }
+  }
+  const std::string work_root = MakeWorkRoot();
+  if (work_root.empty()) {
+    err << "ventrik-host validate: cannot make a scratch directory\n";
+    return kUsageError;
+  }
+
+  CheckContext context;
+  context.module_path = ModulePathForChildren(options.module_path);
+  context.level = options.level;
+  context.seed = options.seed ? *options.seed : std::random_device{}();
+  out << "validating " << context.module_path << " at level " << options.level
+      << ", seed " << context.seed << '\n';
+
+  std::map<Outcome, int> counts;
+  bool loads = true;
+  const std::vector<const Check *> checks = Selected(options);
+  for (const Check *check : checks) {
+    CheckReport report;
+    if (!loads) {
+      report.outcome = Outcome::kSkipped;
+      report.findings.push_back("the module does not load");
+    } else {
+      context.work_dir = work_root + "/" + check->name;
+      std::error_code ec;
+      fs::create_directory(context.work_dir, ec);
+      const auto limit = options.timeout_seconds
+                             ? std::chrono::milliseconds(static_cast<long>(
+                                   *options.timeout_seconds * 1000))
+                             : check->time_limit;
+      report = RunInChild(*check, context, limit);
+      // Nothing else can be judged of a module that does not load.
+      if (std::string_view(check->name) == "load" &&
+          report.outcome != Outcome::kPassed) {
+        loads = false;
+      }
+    }
+    ++counts[report.outcome];
+    PrintReport(out, *check, report);
+  }
+  std::error_code ec;
+  fs::remove_all(work_root, ec);
+
+  bool failed = false;
+  out << checks.size() << " checks:";
+  const char *separator = " ";
+  for (Outcome outcome : kAllOutcomes) {
+    out << separator << counts[outcome] << ' ' << OutcomeName(outcome);
+    separator = ", ";
+    failed = failed || (IsFailure(outcome) && counts[outcome] > 0);
+  }
+  out << '\n';
+  return failed ? kSomeFailed : kAllPassed;
+}
+
+} // namespace ventrik_host::validator

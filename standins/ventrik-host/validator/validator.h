@@ -1,0 +1,35 @@
+// Validates a plug-in module: runs the named checks, each in a child
+// process of its own, prints one line per check with its result and a
+// summary, and answers an exit status for CI.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ventrik_host::validator {
+
+struct Options {
+  std::string module_path;
+  int level = 2; // 1 quick .. 3 thorough
+  std::optional<std::uint64_t> seed;
+  // Replaces every check's own time limit.
+  std::optional<double> timeout_seconds;
+  // Only these checks, whatever their level.
+  std::vector<std::string> only;
+};
+
+inline constexpr int kAllPassed = 0;
+inline constexpr int kSomeFailed = 1;
+inline constexpr int kUsageError = 2;
+
+// kAllPassed when every check passed or was skipped, kSomeFailed when one
+// failed, crashed or timed out, kUsageError when it could not start.
+int Validate(const Options &options, std::ostream &out, std::ostream &err);
+
+// The checks, one line each, in the order they run.
+void ListChecks(std::ostream &out);
+
+} // namespace ventrik_host::validator

@@ -1,0 +1,179 @@
+// "ventrik-host validate" run as a user runs it, on the Ventrik modules
+// and on modules broken on purpose, each of which one check must catch.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::set<std::string> kOutcomes = {"passed", "failed", "skipped",
+                                         "crashed", "timed out"};
+
+struct ValidatorRun {
+  int status = -1;
+  std::string output;
+  std::map<std::string, std::string> outcomes; // check name -> outcome
+};
+
+std::string BuildPath(const std::string &file) {
+  return std::string(VENTRIK_BUILD_DIR) + "/" + file;
+}
+
+ValidatorRun Validate(const std::string &module, const std::string &arguments) {
+  const std::string command = "'" + BuildPath("ventrik-host") + "' validate '" +
+                              BuildPath(module) + "' " + arguments;
+  ValidatorRun run;
+  FILE *pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return run;
+  }
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    run.output.append(buffer, n);
+  }
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+
+  // Result lines start with the outcome in the first eleven columns, then
+  // the check's name.
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 12 || line[0] == ' ') {
+      continue;
+    }
+    std::string outcome = line.substr(0, 11);
+    outcome.erase(outcome.find_last_not_of(' ') + 1);
+    if (!kOutcomes.contains(outcome)) {
+      continue; // the heading or the summary
+    }
+    std::istringstream rest(line.substr(11));
+    std::string name;
+    rest >> name;
+    run.outcomes[name] = outcome;
+  }
+  return run;
+}
+
+class VariantTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(VariantTest, PassesEveryCheckAtTheThoroughLevel) {
+  const ValidatorRun run = Validate(GetParam(), "--level 3");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.outcomes.size(), 11u) << run.output;
+  for (const auto &[name, outcome] : run.outcomes) {
+    EXPECT_EQ(outcome, "passed") << name << "\n" << run.output;
+  }
+  EXPECT_THAT(run.output,
+              HasSubstr("11 checks: 11 passed, 0 failed, 0 skipped, 0 crashed, "
+                        "0 timed out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventrik, VariantTest,
+                         ::testing::Values("Ventrik.so", "Ventrik-handle.so"));
+
+// A broken module, the checks meant to catch it and what they must say;
+// every other check that runs must pass, so the fault stays contained.
+struct Broken {
+  const char *module;
+  const char *arguments;
+  std::map<std::string, std::string> caught; // check -> outcome
+  const char *says;
+};
+
+void PrintTo(const Broken &broken, std::ostream *os) { *os << broken.module; }
+
+class BrokenModuleTest : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenModuleTest, IsCaughtByTheCheckMeantForIt) {
+  const Broken &broken = GetParam();
+  const ValidatorRun run = Validate(broken.module, broken.arguments);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(broken.says));
+  ASSERT_FALSE(run.outcomes.empty()) << run.output;
+  for (const auto &[name, outcome] : run.outcomes) {
+    const auto caught = broken.caught.find(name);
+    const std::string expected =
+        caught != broken.caught.end() ? caught->second : "passed";
+    EXPECT_EQ(outcome, expected) << name << "\n" << run.output;
+  }
+}
+
+const Broken kBroken[] = {
+    {"broken-crash-in-process.so",
+     "",
+     {{"process", "crashed"}},
+     "during: PLUGPROCESS, first run"},
+    {"broken-leak-per-object.so",
+     "--level 3",
+     {{"lifecycle", "failed"}, {"lifecycle-users", "failed"}},
+     "bytes per object"},
+    {"broken-hang-in-receive.so",
+     "--timeout 1",
+     {{"boundaries", "timed out"}, {"fuzz", "timed out"}},
+     "no answer within 1000 ms; killed, during: PLUGRECEIVE"},
+    {"broken-too-few-exports.so",
+     "",
+     {{"load", "failed"},
+      {"load-time", "skipped"},
+      {"register-once", "skipped"},
+      {"no-object", "skipped"},
+      {"version-query", "skipped"},
+      {"lifecycle", "skipped"},
+      {"boundaries", "skipped"},
+      {"process", "skipped"},
+      {"fuzz", "skipped"}},
+     "missing entry points: PLUGPROCESS, PLUGDESTROY"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modules, BrokenModuleTest,
+                         ::testing::ValuesIn(kBroken), [](const auto &info) {
+                           std::string name = info.param.module;
+                           name = name.substr(7, name.find('.') - 7);
+                           for (char &c : name) {
+                             c = c == '-' ? '_' : c;
+                           }
+                           return name;
+                         });
+
+TEST(ValidatorTest, TheSameSeedGivesTheSameInputs) {
+  const ValidatorRun first =
+      Validate("Ventrik.so", "--check fuzz --seed 12345");
+  const ValidatorRun second =
+      Validate("Ventrik.so", "--check fuzz --seed 12345");
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_THAT(first.output, HasSubstr("replay with --seed 12345"));
+  EXPECT_EQ(first.output, second.output);
+  const ValidatorRun other =
+      Validate("Ventrik.so", "--check fuzz --seed 54321");
+  EXPECT_NE(first.output.substr(first.output.find('\n')),
+            other.output.substr(other.output.find('\n')));
+}
+
+TEST(ValidatorTest, LevelsRunTheQuickChecksFirst) {
+  const ValidatorRun quick = Validate("Ventrik.so", "--level 1");
+  EXPECT_EQ(quick.status, 0) << quick.output;
+  EXPECT_EQ(quick.outcomes.size(), 5u) << quick.output;
+  EXPECT_EQ(quick.outcomes.count("fuzz"), 0u);
+  const ValidatorRun usual = Validate("Ventrik.so", "");
+  EXPECT_EQ(usual.outcomes.size(), 9u) << usual.output;
+  EXPECT_LT(usual.output.find("version-query"), usual.output.find("fuzz"));
+}
+
+TEST(ValidatorTest, AnUnknownCheckIsAUsageError) {
+  const ValidatorRun run =
+      Validate("Ventrik.so", "--check nonesuch 2>/dev/null");
+  EXPECT_EQ(run.status, 2);
+}
+
+} // namespace
