@@ -118,10 +118,21 @@ const Broken kBroken[] = {
      "--level 3",
      {{"lifecycle", "failed"}, {"lifecycle-users", "failed"}},
      "bytes per object"},
+    // A short limit for every check, so only the quick ones run beside
+    // the two that meet the hang.
     {"broken-hang-in-receive.so",
-     "--timeout 1",
+     "--timeout 1 --check load --check register-once --check no-object "
+     "--check boundaries --check fuzz",
      {{"boundaries", "timed out"}, {"fuzz", "timed out"}},
-     "no answer within 1000 ms; killed, during: PLUGRECEIVE"},
+     "no answer within 1.0 s; killed, during: PLUGRECEIVE"},
+    {"broken-registers-twice.so",
+     "",
+     {{"register-once", "failed"}},
+     "PLUGTYPE on slot 1 called TsSetPointer 2 times, not once"},
+    {"broken-overread-command.so",
+     "",
+     {{"boundaries", "crashed"}, {"fuzz", "crashed"}},
+     "during: PLUGCOMMAND"},
     {"broken-too-few-exports.so",
      "",
      {{"load", "failed"},

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,8 +43,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void RunChild(const Check &check, const CheckContext &context,
-                           int channel) {
+                           int channel, pid_t parent) {
   ::setpgid(0, 0);
+  // In a group of its own the child would not see the terminal's Ctrl-C;
+  // it goes when the validator goes.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) {
+    ::_exit(1);
+  }
   // Whatever the module prints must not garble the report.
   const int null = ::open("/dev/null", O_WRONLY);
   if (null >= 0) {
@@ -159,6 +166,7 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     ::close(fds[0]);
@@ -169,7 +177,7 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
   }
   if (pid == 0) {
     ::close(fds[0]);
-    RunChild(check, context, fds[1]);
+    RunChild(check, context, fds[1], parent);
   }
   ::close(fds[1]);
   // Both sides set the group, so the kill below reaches it whoever runs
@@ -218,8 +226,10 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
 
   if (!exited) {
     report.outcome = Outcome::kTimedOut;
-    report.ending = "no answer within " + std::to_string(time_limit.count()) +
-                    " ms; killed";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f",
+                  static_cast<double>(time_limit.count()) / 1000);
+    report.ending = std::string("no answer within ") + seconds + " s; killed";
   } else if (!transcript.Finished() || !WIFEXITED(status) ||
              WEXITSTATUS(status) != 0) {
     report.outcome = Outcome::kCrashed;
