@@ -17,7 +17,6 @@ namespace ventrik_host::validator {
 // What every check is told.
 struct CheckContext {
   std::string module_path;
-  int level = 2;          // 1 quick .. 3 thorough
   std::uint64_t seed = 0; // for the checks that draw random inputs
   // This check's own scratch directory: the child's working directory.
   std::string work_dir;

@@ -109,10 +109,12 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
 
   CheckContext context;
   context.module_path = ModulePathForChildren(options.module_path);
-  context.level = options.level;
   context.seed = options.seed ? *options.seed : std::random_device{}();
-  out << "validating " << context.module_path << " at level " << options.level
-      << ", seed " << context.seed << '\n';
+  out << "validating " << context.module_path;
+  if (options.only.empty()) {
+    out << " at level " << options.level;
+  }
+  out << ", seed " << context.seed << '\n';
 
   std::map<Outcome, int> counts;
   bool loads = true;
@@ -144,7 +146,7 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
   fs::remove_all(work_root, ec);
 
   bool failed = false;
-  out << checks.size() << " checks:";
+  out << checks.size() << (checks.size() == 1 ? " check:" : " checks:");
   const char *separator = " ";
   for (Outcome outcome : kAllOutcomes) {
     out << separator << counts[outcome] << ' ' << OutcomeName(outcome);
