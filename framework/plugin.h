@@ -98,6 +98,16 @@ public:
   virtual void Resize(std::uint16_t /*width*/,
                       std::uint16_t /*height*/) noexcept {}
 
+  // ---- Broadcast handlers ----------------------------------------------
+  // Each gets the payload after the code byte and its length, and reads
+  // nothing beyond it.  An all-here adds the whole records that fit, newest
+  // first; an enter adds its record unless it announces this slot's own
+  // user; a leave removes the front-most entry with its MultiID.  A record
+  // cut short is ignored, and one that cannot be copied is skipped.
+  void _broadAllHere(const std::uint8_t *data, std::uint16_t len) noexcept;
+  void _broadEnter(const std::uint8_t *data, std::uint16_t len) noexcept;
+  void _broadLeave(const std::uint8_t *data, std::uint16_t len) noexcept;
+
   // ---- State -----------------------------------------------------------
   // Non-zero once a language library is loaded for the slot.
   std::int16_t MultiLingual = 0;

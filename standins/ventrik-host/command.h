@@ -18,5 +18,6 @@ std::string DefaultModulePath();
 
 Command AddProbeCommand(CLI::App &app);
 Command AddValidateCommand(CLI::App &app);
+Command AddSessionCommand(CLI::App &app);
 
 } // namespace ventrik_host

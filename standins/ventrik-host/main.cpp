@@ -14,6 +14,7 @@ int main(int argc, char **argv) {
   const std::vector<ventrik_host::Command> commands = {
       ventrik_host::AddProbeCommand(app),
       ventrik_host::AddValidateCommand(app),
+      ventrik_host::AddSessionCommand(app),
   };
 
   CLI11_PARSE(app, argc, argv);

@@ -1,0 +1,212 @@
+#include "session.h"
+
+#include <algorithm>
+#include <map>
+#include <span>
+#include <string>
+
+#include "broadcast_messages.h"
+#include "stand_in_host.h"
+
+namespace ventrik_host {
+namespace {
+
+std::string SlotText(std::uint16_t line) { return "#" + std::to_string(line); }
+
+std::string CallerText(const Caller &caller) {
+  std::string name;
+  for (const std::string *part :
+       {&caller.first, &caller.middle, &caller.last}) {
+    if (!part->empty()) {
+      name += (name.empty() ? "" : " ") + *part;
+    }
+  }
+  if (!caller.handle.empty()) {
+    name += name.empty() ? caller.handle : " (" + caller.handle + ")";
+  }
+  return name.empty() ? "a caller" : name;
+}
+
+class Session {
+public:
+  Session(const EntryPoints &entry, const SessionOptions &options,
+          std::ostream &out)
+      : e_(entry), options_(options), out_(out),
+        host_(tarselw::Host::Instance()) {
+    host_.Reset();
+    host_.SetRecording(false);
+    host_.Board().SystemName = options.board_name;
+    host_.OnServiceCall([this](const tarselw::ServiceCall &call) {
+      if (options_.trace) {
+        out_ << "      " << call.Text() << '\n';
+      }
+    });
+    host_.OnExecDialog([this](LPSLOT slot, const tarselw::Dialog &dialog) {
+      ShowWindow(slot, dialog);
+    });
+  }
+
+  ~Session() { host_.Reset(); }
+
+  // Prints the call before it is made, so that the services it calls
+  // follow it in the trace.
+  template <class Fn> auto Traced(const std::string &call, Fn &&fn) {
+    if (options_.trace) {
+      out_ << "  " << call << '\n';
+    }
+    return fn();
+  }
+  void End(const std::string &result) {
+    if (options_.trace) {
+      out_ << "    -> " << (result.empty() ? "done" : result) << '\n';
+    }
+  }
+
+  void Start() {
+    char cmdline[] = "";
+    const int result = Traced("LIBMAIN(null, 0, 0, \"\")", [&] {
+      return e_.LIBMAIN(nullptr, 0, 0, cmdline);
+    });
+    End(std::to_string(result));
+  }
+
+  void Call(std::uint16_t line, const Caller &caller) {
+    LPSLOT slot = host_.OpenSlot(line);
+    lines_[slot] = line;
+    tarselw::UserRecord &user = host_.User(slot);
+    user.First = caller.first;
+    user.Middle = caller.middle;
+    user.Last = caller.last;
+    user.Handle = caller.handle;
+    user.ID = static_cast<std::uint32_t>(caller.user_id);
+    const OnLine arrived{line, slot,
+                         MakeRecord(next_multi_id_++, caller.user_id, line,
+                                    caller.first, caller.middle, caller.last,
+                                    caller.handle)};
+    out_ << "line " << line << ": " << CallerText(caller) << " calls (user "
+         << caller.user_id << ", MultiID " << arrived.record.MultiID << ")\n";
+
+    char title[PLUG_TITLE_BUFFER_SIZE] = {};
+    const unsigned type = Traced("PLUGTYPE(" + SlotText(line) + ", title)",
+                                 [&] { return e_.PLUGTYPE(slot, title); });
+    End(std::to_string(type) + ", title \"" + title + "\"");
+
+    for (const OnLine &other : on_) {
+      Send(other, EnterMessage(arrived.record));
+    }
+    std::vector<TsBroadEnter> here;
+    for (const OnLine &other : on_) {
+      here.push_back(other.record);
+    }
+    // A host with more callers than one message holds sends several.
+    std::size_t sent = 0;
+    do {
+      const std::size_t n =
+          std::min(here.size() - sent, broadcast::kMaxAllHereRecords);
+      Send(arrived, AllHereMessage(std::span(here).subspan(sent, n)));
+      sent += n;
+    } while (sent < here.size());
+
+    const unsigned result = Traced("PLUGPROCESS(" + SlotText(line) + ")",
+                                   [&] { return e_.PLUGPROCESS(slot); });
+    End(std::to_string(result));
+    on_.push_back(arrived);
+  }
+
+  void HangUp(std::uint16_t line) {
+    const auto it =
+        std::find_if(on_.begin(), on_.end(),
+                     [line](const OnLine &o) { return o.line == line; });
+    if (it == on_.end()) {
+      return;
+    }
+    const OnLine leaving = *it;
+    on_.erase(it);
+    out_ << "line " << line << ": hangs up\n";
+    for (const OnLine &other : on_) {
+      Send(other, LeaveMessage(leaving.record));
+    }
+    Traced("PLUGDESTROY(" + SlotText(line) + ")", [&] {
+      e_.PLUGDESTROY(leaving.slot);
+      return 0;
+    });
+    End({});
+    host_.CloseSlot(leaving.slot);
+    lines_.erase(leaving.slot);
+  }
+
+  void Finish() {
+    while (!on_.empty()) {
+      HangUp(on_.front().line);
+    }
+    const int result = Traced("WEP(0)", [&] { return e_.WEP(0); });
+    End(std::to_string(result));
+  }
+
+private:
+  struct OnLine {
+    std::uint16_t line;
+    LPSLOT slot;
+    TsBroadEnter record;
+  };
+
+  // The message goes in a heap buffer of exactly its length, as a host
+  // would pass it.
+  void Send(const OnLine &to, const std::vector<std::uint8_t> &message) {
+    std::vector<std::uint8_t> buffer(message);
+    const std::vector<std::string> lines = MessageLines(message);
+    const unsigned result = Traced(
+        "PLUGBROADCAST(" + SlotText(to.line) + ", " + lines[0] +
+            ", len=" + std::to_string(buffer.size()) + ")",
+        [&] {
+          if (options_.trace) {
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+              out_ << "        " << lines[i] << '\n';
+            }
+          }
+          return e_.PLUGBROADCAST(to.slot, buffer.data(),
+                                  static_cast<std::uint16_t>(buffer.size()));
+        });
+    End(std::to_string(result));
+  }
+
+  void ShowWindow(LPSLOT slot, const tarselw::Dialog &dialog) {
+    const auto line = lines_.find(slot);
+    out_ << "line " << (line != lines_.end() ? line->second : 0)
+         << ": window \"" << dialog.title << "\"\n";
+    for (const tarselw::DialogItem &item : dialog.items) {
+      if (!item.text.empty()) {
+        out_ << "    " << item.text << '\n';
+      }
+    }
+  }
+
+  const EntryPoints &e_;
+  const SessionOptions &options_;
+  std::ostream &out_;
+  tarselw::Host &host_;
+  std::vector<OnLine> on_; // in order of arrival
+  std::map<LPSLOT, std::uint16_t> lines_;
+  std::int32_t next_multi_id_ = 1;
+};
+
+} // namespace
+
+int RunSession(const PluginModule &module,
+               const std::vector<SessionEvent> &events,
+               const SessionOptions &options, std::ostream &out) {
+  out << "module " << module.Path() << '\n';
+  Session session(module.Entry(), options, out);
+  session.Start();
+  for (const SessionEvent &event : events) {
+    if (event.kind == SessionEvent::Kind::kCall) {
+      session.Call(event.line, event.caller);
+    } else {
+      session.HangUp(event.line);
+    }
+  }
+  session.Finish();
+  return 0;
+}
+
+} // namespace ventrik_host

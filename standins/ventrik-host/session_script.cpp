@@ -1,0 +1,82 @@
+#include "session_script.h"
+
+#include <CLI/CLI.hpp>
+#include <set>
+
+namespace ventrik_host {
+
+EventParse ParseEvent(const std::string &text) {
+  const auto start = text.find_first_not_of(" \t\r");
+  if (start == std::string::npos || text[start] == '#') {
+    return {};
+  }
+
+  SessionEvent call{SessionEvent::Kind::kCall, 0, {}};
+  SessionEvent hangup{SessionEvent::Kind::kHangUp, 0, {}};
+  std::optional<std::int32_t> id;
+
+  CLI::App app{"session event"};
+  app.require_subcommand(1, 1);
+  app.set_help_flag();
+  CLI::App *call_sub = app.add_subcommand("call", "A caller arrives");
+  call_sub->set_help_flag();
+  call_sub->add_option("line", call.line, "The line")
+      ->required()
+      ->check(CLI::Range(0, 65535));
+  call_sub->add_option("--id", id, "User identifier");
+  call_sub->add_option("--first", call.caller.first, "First name");
+  call_sub->add_option("--middle", call.caller.middle, "Middle name");
+  call_sub->add_option("--last", call.caller.last, "Last name");
+  call_sub->add_option("--handle", call.caller.handle, "Handle");
+  CLI::App *hangup_sub = app.add_subcommand("hangup", "A caller hangs up");
+  hangup_sub->set_help_flag();
+  hangup_sub->add_option("line", hangup.line, "The line")
+      ->required()
+      ->check(CLI::Range(0, 65535));
+
+  try {
+    app.parse(text, false);
+  } catch (const CLI::ParseError &e) {
+    return {std::nullopt, std::string(e.what()) + ": " + text.substr(start)};
+  }
+  if (call_sub->parsed()) {
+    call.caller.user_id = id.value_or(call.line);
+    return {call, {}};
+  }
+  return {hangup, {}};
+}
+
+ScriptParse ParseScript(std::istream &in, const std::string &source) {
+  ScriptParse out;
+  std::string text;
+  for (int number = 1; std::getline(in, text); ++number) {
+    EventParse parsed = ParseEvent(text);
+    if (!parsed.error.empty()) {
+      return {{}, source + ":" + std::to_string(number) + ": " + parsed.error};
+    }
+    if (parsed.event) {
+      out.events.push_back(std::move(*parsed.event));
+    }
+  }
+  return out;
+}
+
+std::string CheckEvents(const std::vector<SessionEvent> &events) {
+  std::set<std::uint16_t> busy;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const SessionEvent &event = events[i];
+    const std::string where = "event " + std::to_string(i + 1) + ": line " +
+                              std::to_string(event.line);
+    if (event.kind == SessionEvent::Kind::kCall &&
+        !busy.insert(event.line).second) {
+      return where + " already has a caller";
+    }
+    if (event.kind == SessionEvent::Kind::kHangUp &&
+        busy.erase(event.line) == 0) {
+      return where + " has no caller to hang up";
+    }
+  }
+  return {};
+}
+
+} // namespace ventrik_host
