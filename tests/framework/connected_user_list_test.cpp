@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -53,6 +54,55 @@ TEST(ConnectedUserListTest, NewestFirstWithDuplicatesAndCount) {
   EXPECT_TRUE(list.Empty());
   EXPECT_EQ(list.Count(), 0u);
   EXPECT_FALSE(list.RemoveFirst(Record(2)));
+}
+
+// Sequences of insertions (+) and removals (-) with the list they leave;
+// after every step the count must agree with the entries.
+struct Step {
+  char op;           // '+' PushFront, '-' RemoveFirst
+  std::int32_t id;   // MultiID
+  std::int32_t user; // UserID, to tell duplicates apart
+  bool found = true; // what RemoveFirst answers
+};
+
+struct Sequence {
+  const char *name;
+  std::vector<Step> steps;
+  std::vector<std::int32_t> left; // MultiID * 100 + UserID, front first
+};
+
+const Sequence kSequences[] = {
+    {"RemoveTheOldest",
+     {{'+', 1, 1}, {'+', 2, 1}, {'+', 3, 1}, {'-', 1, 0}},
+     {301, 201}},
+    {"RemoveFromTheMiddle",
+     {{'+', 1, 1}, {'+', 2, 1}, {'+', 3, 1}, {'-', 2, 0}},
+     {301, 101}},
+    {"DuplicatesGoNewestFirst",
+     {{'+', 4, 1}, {'+', 4, 2}, {'+', 4, 3}, {'-', 4, 0}, {'-', 4, 0}},
+     {401}},
+    {"RemoveFromEmpty", {{'-', 1, 0, false}}, {}},
+    {"RemoveTwiceThenRefill",
+     {{'+', 1, 1}, {'-', 1, 0}, {'-', 1, 0, false}, {'+', 1, 2}},
+     {102}},
+};
+
+TEST(ConnectedUserListTest, Sequences) {
+  for (const Sequence &s : kSequences) {
+    SCOPED_TRACE(s.name);
+    ConnectedUserList list;
+    for (const Step &step : s.steps) {
+      if (step.op == '+') {
+        EXPECT_TRUE(list.PushFront(Record(step.id, step.user)));
+      } else {
+        EXPECT_EQ(list.RemoveFirst(Record(step.id)), step.found);
+      }
+      EXPECT_EQ(list.Count(), static_cast<std::size_t>(
+                                  std::distance(list.begin(), list.end())));
+      EXPECT_EQ(list.Empty(), list.Count() == 0);
+    }
+    EXPECT_EQ(Ids(list), s.left);
+  }
 }
 
 } // namespace
