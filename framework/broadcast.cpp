@@ -63,9 +63,10 @@ void Plugin::_broadAllHere(const std::uint8_t *data,
   }
 }
 
-// The host announces every caller to every slot, this one's own included;
-// that one is recognised by slot number and user identifier.  The user
-// identifier is asked for only when the slot numbers match.
+// A record that announces this slot's own user (its slot number and user
+// identifier) is not listed.  The user identifier is asked for only when
+// the slot numbers match; a slot number above 255 never matches the
+// record's 8-bit one.
 void Plugin::_broadEnter(const std::uint8_t *data, std::uint16_t len) noexcept {
   if (len < broadcast::kRecordSize) {
     return;

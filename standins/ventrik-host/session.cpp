@@ -48,6 +48,7 @@ public:
 
   ~Session() { host_.Reset(); }
 
+private:
   // Prints the call before it is made, so that the services it calls
   // follow it in the trace.
   template <class Fn> auto Traced(const std::string &call, Fn &&fn) {
@@ -62,6 +63,7 @@ public:
     }
   }
 
+public:
   void Start() {
     char cmdline[] = "";
     const int result = Traced("LIBMAIN(null, 0, 0, \"\")", [&] {
