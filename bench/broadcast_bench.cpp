@@ -129,9 +129,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // With repetitions, the mean stands for the benchmark.
     for (const Run &run : runs) {
-      if (run.run_type == Run::RT_Iteration) {
-        cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
+        cpu_[run.run_name.str()] = run.GetAdjustedCPUTime();
       }
     }
   }
