@@ -1,6 +1,7 @@
 // A plug-in module loaded the way the host loads one: every symbol bound
 // at load time, nothing shared with other modules, and all nineteen entry
-// points resolved by name before the module is used.
+// points resolved before the module is used: by name from an ELF module,
+// by export ordinal from a Windows DLL.
 #pragma once
 
 #include <memory>

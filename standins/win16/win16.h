@@ -1,13 +1,33 @@
 // The 16-bit Windows functions the framework calls, as one small interface.
 //
-// Code calls them as win16::Name.  Off Windows they are implemented here
-// over POSIX with the platform's meaning; a Windows build maps each to the
-// real function of the same name.
+// Code calls them as win16::Name.  Off Windows they are implemented over
+// POSIX with the platform's meaning (win16_posix.cpp); a Windows build maps
+// each to the real function of the same name (win16_windows.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "win16_types.h"
+
+#if defined(_WIN32)
+// <windows.h> spells several of the names below as macros: constants, the
+// A or W form of a function, or an old segment call.  In this namespace the
+// names are ours; the Windows implementation calls the real functions by
+// their full names.  (The system header is in by now, so a later include
+// of it does not bring the macros back.)
+#undef HFILE_ERROR
+#undef OF_READ
+#undef FILE_BEGIN
+#undef FILE_CURRENT
+#undef FILE_END
+#undef UnlockSegment
+#undef wsprintf
+#undef lstrcmpi
+#undef lstrcpy
+#undef GetFileVersionInfoSize
+#undef GetFileVersionInfo
+#undef VerQueryValue
+#endif
 
 namespace win16 {
 

@@ -11,6 +11,13 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
+/* Only the system's types are wanted here, not its min and max macros. */
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #else
 

@@ -13,8 +13,10 @@ struct ModuleVariant {
   const char *last_caller; // the user field it records: "NAME" or "HANDLE"
 };
 
-inline const ModuleVariant kVariants[] = {{"Ventrik.so", "NAME"},
-                                          {"Ventrik-handle.so", "HANDLE"}};
+// VENTRIK_MODULE_SUFFIX is the platform's: ".so" or ".dll".
+inline const ModuleVariant kVariants[] = {
+    {"Ventrik" VENTRIK_MODULE_SUFFIX, "NAME"},
+    {"Ventrik-handle" VENTRIK_MODULE_SUFFIX, "HANDLE"}};
 
 inline std::string ModulePath(const char *file) {
   return std::string(VENTRIK_BUILD_DIR) + "/" + file;

@@ -1,0 +1,63 @@
+// Loading a module on Windows: LoadLibrary, and every entry point resolved
+// by its export ordinal, as the host binds them.
+#include "plugin_module.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "plug_ordinals.h"
+
+namespace ventrik_host {
+namespace {
+
+std::string SystemMessage(DWORD code) {
+  char *text = nullptr;
+  const DWORD n = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char *>(&text), 0, nullptr);
+  std::string message = n > 0 ? std::string(text, n) : std::string();
+  ::LocalFree(text);
+  while (!message.empty() &&
+         (message.back() == '\n' || message.back() == '\r')) {
+    message.pop_back();
+  }
+  return message.empty() ? "error " + std::to_string(code) : message;
+}
+
+} // namespace
+
+PluginModule::PluginModule(const std::string &path) : path_(path) {
+  HMODULE module = ::LoadLibraryA(path.c_str());
+  if (module == nullptr) {
+    error_ = path + ": " + SystemMessage(::GetLastError());
+    return;
+  }
+  handle_ = module;
+  std::string missing;
+  // GetProcAddress hands back a generic function pointer; the entry point's
+  // own type is the one it was exported with.
+#define VENTRIK_RESOLVE(name)                                                  \
+  entry_.name =                                                                \
+      reinterpret_cast<decltype(entry_.name)>(reinterpret_cast<void (*)()>(    \
+          ::GetProcAddress(module, MAKEINTRESOURCEA(PLUG_ORDINAL_##name))));   \
+  if (entry_.name == nullptr) {                                                \
+    missing += missing.empty() ? #name : ", " #name;                           \
+  }
+  PLUG_ENTRY_POINTS(VENTRIK_RESOLVE)
+#undef VENTRIK_RESOLVE
+  if (!missing.empty()) {
+    error_ = path + ": missing entry points: " + missing;
+    ::FreeLibrary(module);
+    handle_ = nullptr;
+  }
+}
+
+PluginModule::~PluginModule() {
+  if (handle_ != nullptr) {
+    ::FreeLibrary(static_cast<HMODULE>(handle_));
+  }
+}
+
+} // namespace ventrik_host
