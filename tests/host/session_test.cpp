@@ -96,7 +96,7 @@ TEST(SessionTest, SendsEntersAllHeresAndLeaves) {
                             "call 300 --id 7\n"
                             "hangup 1\n");
   const auto events = ventrik_host::ParseScript(script, "s").events;
-  ventrik_host::PluginModule module(ModulePath("Ventrik.so"));
+  ventrik_host::PluginModule module(ModulePath(kVariants[0].file));
   ASSERT_TRUE(module.IsOpen()) << module.Error();
   std::ostringstream out;
   ventrik_host::SessionOptions options;
