@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "loaded_module.h"
+#include "module/loaded_module.h"
 
 namespace {
 
