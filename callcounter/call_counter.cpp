@@ -1,0 +1,76 @@
+// Marlek::Process: counts the call in "call_cnt.cfg", greets the caller
+// with a window and records them as the last caller.
+//
+// The order is fixed: read the record, build the window, write the new
+// record, show the window, so the count is on disk whatever the caller
+// does with the window.  The record is replaced whole and atomically; a
+// failure to write it is not the caller's concern and the window is shown
+// anyway.
+#include <cstdint>
+#include <string>
+
+#include "call_counter_record.h"
+#include "durable_replace.h"
+#include "file_system.h"
+#include "first_text_line.h"
+#include "marlek.h"
+#include "number_text.h"
+
+#ifndef VENTRIK_LAST_CALLER_FIELD
+#error "VENTRIK_LAST_CALLER_FIELD names the user field recorded as last caller"
+#endif
+
+namespace {
+
+// Opened by its bare name: the file lives in the host's current directory.
+const char *const kRecordFile = "call_cnt.cfg";
+
+constexpr std::uint16_t kNoId = 0xFFFF;
+constexpr std::uint32_t kVisibleChild = 0x50000000;
+constexpr std::uint32_t kDefaultButton = 0x50010001; // with tab stop
+constexpr std::uint32_t kBorderShade = 0x50008000;
+
+} // namespace
+
+std::uint16_t Marlek::Process() noexcept {
+  try {
+    files::FileSystem &fs = files::CurrentFileSystem();
+
+    CallCounterRecord previous{0, "No Caller"};
+    if (const auto line = ReadFirstTextLine(fs, kRecordFile)) {
+      previous = CallCounterRecord::FromLine(*line);
+    }
+
+    std::string text;
+    sysinfo("SYSTEMNAME", text);
+    TsNewDialog(("Welcome to " + text).c_str(), 100, 75, 165, 65);
+    TsItemButton(1, 55, 48, 50, 15, kDefaultButton, "Continue");
+    TsItemStatic(kNoId, 5, 5, 155, 40, kVisibleChild, "");
+    TsItemBorShade(kNoId, 5, 5, 155, 40, kBorderShade, "");
+    TsItemStatic(kNoId, 10, 10, 40, 8, kVisibleChild, "Today       :");
+    TsItemStatic(kNoId, 10, 20, 40, 8, kVisibleChild, "Total Calls :");
+    TsItemStatic(kNoId, 10, 30, 40, 8, kVisibleChild, "Last Caller :");
+
+    text.clear();
+    sysinfo("TODAYSSHORTDATE", text);
+    TsItemStatic(kNoId, 53, 10, 105, 8, kVisibleChild, text.c_str());
+
+    CallCounterRecord next;
+    // The count wraps at 32 bits, as the platform's arithmetic does.
+    next.count = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(previous.count) + 1u);
+    TsItemStatic(kNoId, 53, 20, 105, 8, kVisibleChild,
+                 next.CountText().c_str());
+    TsItemStatic(kNoId, 53, 30, 105, 8, kVisibleChild, previous.name.c_str());
+
+    userinfo(VENTRIK_LAST_CALLER_FIELD, next.name);
+    // Not reported: the old record stays whole, and the caller still gets
+    // the window.
+    (void)ReplaceWholeFile(fs, kRecordFile, next.Text());
+
+    TsExecDialog();
+  } catch (...) {
+    // Out of memory: no exception may reach the host.
+  }
+  return 0;
+}

@@ -1,0 +1,29 @@
+// The one-line record of "call_cnt.cfg".
+#include "call_counter_record.h"
+
+#include "marlek.h"
+#include "number_text.h"
+
+CallCounterRecord CallCounterRecord::FromLine(std::string_view line) {
+  // The line is a C text on the platform: a NUL ends it.
+  line = line.substr(0, line.find('\0'));
+  std::string count_field;
+  CallCounterRecord record;
+  Marlek::cqparse(line, count_field, 1);
+  Marlek::cqparse(line, record.name, 2);
+  record.count = static_cast<std::int32_t>(ReadDecimal(count_field));
+  return record;
+}
+
+std::string CallCounterRecord::CountText() const {
+  return SignedDecimalText(static_cast<std::uint32_t>(count));
+}
+
+std::string CallCounterRecord::Text() const {
+  std::string text = CountText();
+  text.reserve(text.size() + name.size() + 3);
+  text += ",\"";
+  text += name;
+  text += '"';
+  return text;
+}

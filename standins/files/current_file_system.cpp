@@ -1,0 +1,23 @@
+// Which file system the plug-in uses.
+#include "file_system.h"
+#include "posix_file_system.h"
+
+namespace files {
+namespace {
+
+FileSystem *current = nullptr;
+
+} // namespace
+
+FileSystem &CurrentFileSystem() noexcept {
+  return current != nullptr ? *current : PosixFileSystem();
+}
+
+ScopedFileSystem::ScopedFileSystem(FileSystem &replacement) noexcept
+    : previous_(current) {
+  current = &replacement;
+}
+
+ScopedFileSystem::~ScopedFileSystem() { current = previous_; }
+
+} // namespace files

@@ -1,0 +1,73 @@
+// The first line of a file read as text.
+#include "first_text_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "test_file_system.h"
+
+namespace {
+
+using files::Step;
+
+struct LineCase {
+  const char *what;
+  std::string file;
+  std::string line;
+};
+
+const LineCase kLines[] = {
+    {"empty file", "", ""},
+    {"no line feed", "41,\"Caller A\"", "41,\"Caller A\""},
+    {"further lines", "1,\"a\"\n2,\"b\"\n", "1,\"a\""},
+    {"empty first line", "\n5,\"x\"", ""},
+    {"carriage return and line feed", "7,\"b\"\r\nrest", "7,\"b\""},
+    {"carriage returns anywhere", "\r1\r,\r\"a\"\r\r", "1,\"a\""},
+    {"Ctrl-Z ends the file", "3,\"c\"\x1A\n9,\"z\"", "3,\"c\""},
+    {"Ctrl-Z first",
+     "\x1A"
+     "3",
+     ""},
+    {"a NUL is kept", std::string("a\0b\nc", 5), std::string("a\0b", 3)},
+};
+
+TEST(FirstTextLineTest, TextModeReading) {
+  for (const std::size_t chunk : {0u, 1u, 2u}) {
+    for (const auto &c : kLines) {
+      files::TestFileSystem disk;
+      disk.SetReadChunk(chunk);
+      disk.Put("f", c.file);
+      EXPECT_EQ(ReadFirstTextLine(disk, "f"), c.line)
+          << c.what << ", reads of " << chunk;
+      EXPECT_EQ(disk.OpenFiles(), 0u);
+    }
+  }
+}
+
+TEST(FirstTextLineTest, MissingOrUnreadableFileGivesNothing) {
+  files::TestFileSystem disk;
+  EXPECT_EQ(ReadFirstTextLine(disk, "missing"), std::nullopt);
+
+  disk.Put("f", "12,\"x\"");
+  disk.SetReadChunk(2);
+  disk.FailAt(Step::kRead);
+  EXPECT_EQ(ReadFirstTextLine(disk, "f"), std::nullopt);
+  disk.FailAt(Step::kOpenForReading);
+  EXPECT_EQ(ReadFirstTextLine(disk, "f"), std::nullopt);
+  EXPECT_EQ(disk.OpenFiles(), 0u);
+}
+
+TEST(FirstTextLineTest, ALongLineIsReadWholeAndOnlyOnce) {
+  std::string big(5'000'000, 'n');
+  files::TestFileSystem disk;
+  disk.Put("f", big + "\r\n" + std::string(5'000'000, 'x'));
+  EXPECT_EQ(ReadFirstTextLine(disk, "f"), big);
+  // Reading stops at the line feed: the second line is never read.
+  const auto reads =
+      std::count(disk.Steps().begin(), disk.Steps().end(), Step::kRead);
+  EXPECT_LE(static_cast<std::size_t>(reads), big.size() / 4096 + 2);
+}
+
+} // namespace

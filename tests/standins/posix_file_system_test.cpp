@@ -1,0 +1,112 @@
+// The file interface over POSIX, in a directory of its own.
+#include "posix_file_system.h"
+#include "test_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixFileSystemTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("posix_files_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const char *name) const { return (dir_ / name).string(); }
+  static std::string Slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  files::FileSystem &files_ = files::PosixFileSystem();
+  fs::path dir_;
+};
+
+TEST_F(PosixFileSystemTest, NewFileBesideTheTargetReplacesItWhole) {
+  const std::string target = Path("record.cfg");
+  { std::ofstream(target) << "old"; }
+  ::chmod(target.c_str(), 0640);
+
+  std::string temporary;
+  const files::Handle file = files_.CreateBeside(target, temporary);
+  ASSERT_NE(file, files::kNoFile);
+  EXPECT_EQ(fs::path(temporary).parent_path(), dir_);
+  EXPECT_NE(temporary, target);
+  struct stat st {};
+  ASSERT_EQ(::stat(temporary.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "keeps the target's permissions";
+
+  ASSERT_TRUE(files_.Write(file, "new text", 8));
+  ASSERT_TRUE(files_.Sync(file));
+  ASSERT_TRUE(files_.Close(file));
+  EXPECT_EQ(Slurp(target), "old");
+  ASSERT_TRUE(files_.Replace(temporary, target));
+  ASSERT_TRUE(files_.SyncDirectoryOf(target));
+  EXPECT_EQ(Slurp(target), "new text");
+  EXPECT_FALSE(fs::exists(temporary));
+}
+
+TEST_F(PosixFileSystemTest, TwoNewFilesNeverShareAName) {
+  const std::string target = Path("record.cfg");
+  std::string a, b;
+  const files::Handle fa = files_.CreateBeside(target, a);
+  const files::Handle fb = files_.CreateBeside(target, b);
+  ASSERT_NE(fa, files::kNoFile);
+  ASSERT_NE(fb, files::kNoFile);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(files_.Close(fa));
+  EXPECT_TRUE(files_.Close(fb));
+  EXPECT_TRUE(files_.Remove(a));
+  EXPECT_TRUE(files_.Remove(b));
+  EXPECT_FALSE(files_.Remove(b));
+}
+
+TEST_F(PosixFileSystemTest, ReadsToTheEndAndReportsWhatFails) {
+  const std::string path = Path("data");
+  { std::ofstream(path) << "abc"; }
+  const files::Handle file = files_.OpenForReading(path);
+  ASSERT_NE(file, files::kNoFile);
+  char buffer[8];
+  EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 3);
+  EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 0);
+  EXPECT_TRUE(files_.Close(file));
+
+  EXPECT_EQ(files_.OpenForReading(Path("missing")), files::kNoFile);
+  std::string temporary;
+  EXPECT_EQ(files_.CreateBeside(Path("no/such/dir/x"), temporary),
+            files::kNoFile);
+  EXPECT_FALSE(files_.Replace(Path("missing"), path));
+  EXPECT_FALSE(files_.SyncDirectoryOf(Path("no/such/dir/x")));
+  // A directory opens but does not read.
+  const files::Handle dir = files_.OpenForReading(dir_.string());
+  if (dir != files::kNoFile) {
+    EXPECT_EQ(files_.Read(dir, buffer, sizeof buffer), -1);
+    files_.Close(dir);
+  }
+}
+
+TEST(CurrentFileSystemTest, AReplacementHoldsForItsScope) {
+  EXPECT_EQ(&files::CurrentFileSystem(), &files::PosixFileSystem());
+  files::TestFileSystem other;
+  {
+    files::ScopedFileSystem scope(other);
+    EXPECT_EQ(&files::CurrentFileSystem(), &other);
+  }
+  EXPECT_EQ(&files::CurrentFileSystem(), &files::PosixFileSystem());
+}
+
+} // namespace
