@@ -19,5 +19,6 @@ std::string DefaultModulePath();
 Command AddProbeCommand(CLI::App &app);
 Command AddValidateCommand(CLI::App &app);
 Command AddSessionCommand(CLI::App &app);
+Command AddCallCommand(CLI::App &app);
 
 } // namespace ventrik_host

@@ -1,0 +1,22 @@
+// Draws a dialog the module built as text for a terminal.
+//
+// Dialog units become character cells: about four units to a column and
+// eight to a row, stretched where a text would not fit its item or would
+// run into a frame, so that every text shows whole and nothing overlaps
+// that did not overlap in the dialog.  The window is a box with the title
+// in its top edge; frames (TsItemBorShade) are boxes, buttons read
+// "[ Text ]", static texts sit at their place, left, centred or right as
+// their style says.  Control characters show as "?".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "stand_in_host.h"
+
+namespace ventrik_host {
+
+// The window as lines of text, top to bottom, none with a line feed.
+std::vector<std::string> WindowText(const tarselw::Dialog &dialog);
+
+} // namespace ventrik_host

@@ -1,0 +1,121 @@
+// The host program's "call" command, run as a sysop runs it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct HostRun {
+  int status;
+  std::string output; // stdout and stderr
+};
+
+HostRun Host(const std::string &arguments) {
+  const std::string command = std::string(VENTRIK_BUILD_DIR) +
+                              "/ventrik-host " + arguments + " </dev/null 2>&1";
+  FILE *pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return {-1, "popen failed"};
+  }
+  std::string output;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    output.append(buffer, n);
+  }
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string Slurp(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class CallCommandTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    board_ = fs::path(::testing::TempDir()) /
+             ("call_command_" + std::to_string(::getpid()));
+    fs::remove_all(board_);
+  }
+  void TearDown() override { fs::remove_all(board_); }
+  fs::path board_;
+};
+
+TEST_F(CallCommandTest, TwoCallsCountUpAndShowThePreviousCaller) {
+  const std::string args = "call --dir " + board_.string() +
+                           " --date 2026-07-04 --system-name 'Test Board'"
+                           " --first Ann --middle '' --last Lee";
+  HostRun first = Host(args);
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_THAT(first.output, HasSubstr("+- Welcome to Test Board -"));
+  EXPECT_THAT(first.output, HasSubstr("| Today       : 07/04/2026 "));
+  EXPECT_THAT(first.output, HasSubstr("| Total Calls : 1 "));
+  EXPECT_THAT(first.output, HasSubstr("| Last Caller : No Caller "));
+  EXPECT_THAT(first.output, HasSubstr("[ Continue ]"));
+  EXPECT_THAT(first.output, ::testing::Not(HasSubstr("Press Enter")));
+
+  HostRun second = Host(args + " --first Bo");
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_THAT(second.output, HasSubstr("| Total Calls : 2 "));
+  EXPECT_THAT(second.output, HasSubstr("| Last Caller : Ann  Lee "));
+  EXPECT_EQ(Slurp(board_ / "call_cnt.cfg"), "2,\"Bo  Lee\"");
+}
+
+TEST_F(CallCommandTest, TheHandleVariantRecordsTheHandle) {
+  HostRun run =
+      Host("call " + std::string(VENTRIK_BUILD_DIR) +
+           "/Ventrik-handle.so --dir " + board_.string() + " --handle sysop");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Slurp(board_ / "call_cnt.cfg"), "1,\"sysop\"");
+}
+
+TEST_F(CallCommandTest, AModuleThatCannotBeUsedIsAClearError) {
+  struct Case {
+    std::string module;
+    const char *says;
+  } cases[] = {
+      {board_.string() + "/none.so", "no module at"},
+      {std::string(VENTRIK_BUILD_DIR) + "/libTARSELW.so",
+       "missing entry points: WEP, LIBMAIN"},
+      {"/etc/hostname", "cannot use the module"},
+  };
+  for (const auto &c : cases) {
+    HostRun run = Host("call " + c.module + " --dir " + board_.string());
+    EXPECT_EQ(run.status, 2) << c.module;
+    EXPECT_THAT(run.output, HasSubstr(c.says)) << c.module;
+  }
+}
+
+TEST_F(CallCommandTest, ABoardDirectoryThatCannotBeUsedIsAClearError) {
+  { std::ofstream(board_.string()) << "a file"; }
+  HostRun run = Host("call --dir " + board_.string());
+  EXPECT_EQ(run.status, 3);
+  EXPECT_THAT(run.output, HasSubstr("cannot work in"));
+  fs::remove(board_);
+}
+
+TEST_F(CallCommandTest, HelpNamesTheOptions) {
+  HostRun run = Host("call --help");
+  EXPECT_EQ(run.status, 0);
+  for (const char *option :
+       {"--dir", "--first", "--middle", "--last", "--handle", "--system-name",
+        "--date", "--no-wait", "Exit status"}) {
+    EXPECT_THAT(run.output, HasSubstr(option));
+  }
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// Dialogs drawn as text.
+#include "window_text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tarselw::Dialog;
+using tarselw::DialogItem;
+using ::testing::ElementsAre;
+
+DialogItem Static(std::uint16_t x, std::uint16_t y, std::uint16_t w,
+                  std::uint16_t h, std::string text,
+                  std::uint32_t style = 0x50000000) {
+  return {"TsItemStatic", 0xFFFF, x, y, w, h, style, std::move(text)};
+}
+
+// The welcome window as the call counter builds it.
+Dialog Welcome(const std::string &date, const std::string &count,
+               const std::string &last) {
+  Dialog d{"Welcome to Board", 100, 75, 165, 65, {}};
+  d.items = {
+      {"TsItemButton", 1, 55, 48, 50, 15, 0x50010001, "Continue"},
+      Static(5, 5, 155, 40, ""),
+      {"TsItemBorShade", 0xFFFF, 5, 5, 155, 40, 0x50008000, ""},
+      Static(10, 10, 40, 8, "Today       :"),
+      Static(10, 20, 40, 8, "Total Calls :"),
+      Static(10, 30, 40, 8, "Last Caller :"),
+      Static(53, 10, 105, 8, date),
+      Static(53, 20, 105, 8, count),
+      Static(53, 30, 105, 8, last),
+  };
+  return d;
+}
+
+TEST(WindowTextTest, TheWelcomeWindow) {
+  EXPECT_THAT(
+      ventrik_host::WindowText(Welcome("12/22/2026", "42", "Ann B Lee")),
+      ElementsAre("+- Welcome to Board ---------------------------+",
+                  "| +------------------------------------------+ |",
+                  "| | Today       : 12/22/2026                 | |",
+                  "| | Total Calls : 42                         | |",
+                  "| | Last Caller : Ann B Lee                  | |",
+                  "| +------------------------------------------+ |",
+                  "|                                              |",
+                  "|                 [ Continue ]                 |",
+                  "|                                              |",
+                  "+----------------------------------------------+"));
+}
+
+TEST(WindowTextTest, ALongTextWidensTheWindowAndIsShownWhole) {
+  const std::string name(300, 'n');
+  const auto lines = ventrik_host::WindowText(Welcome("1/2/2000", "1", name));
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_THAT(lines[4], ::testing::HasSubstr("| Last Caller : " + name + " |"));
+  for (const auto &line : lines) {
+    EXPECT_EQ(line.size(), lines[0].size());
+  }
+}
+
+TEST(WindowTextTest, TextsThatTouchInTheDialogDoNotOverlap) {
+  // Four texts, each far wider than its item, side by side and stacked
+  // closer than a row.
+  Dialog d{"", 0, 0, 40, 10, {}};
+  d.items = {Static(0, 0, 10, 4, "aaaaaaaaaa"),
+             Static(10, 0, 10, 4, "bbbbbbbb"),
+             Static(0, 4, 10, 4, "cccccccccc"), Static(10, 4, 30, 4, "dd")};
+  EXPECT_THAT(ventrik_host::WindowText(d),
+              ElementsAre("+-----------------------+", //
+                          "|aaaaaaaaaabbbbbbbb     |", //
+                          "|ccccccccccdd           |", //
+                          "+-----------------------+"));
+}
+
+TEST(WindowTextTest, AlignmentAndControlCharacters) {
+  Dialog d{"T\x1b[2J", 0, 0, 80, 24, {}};
+  d.items = {Static(0, 0, 80, 8, "left"), Static(0, 8, 80, 8, "mid", 1),
+             Static(0, 16, 80, 8, "right\n", 2)};
+  EXPECT_THAT(ventrik_host::WindowText(d),
+              ElementsAre("+- T?[2J ------------+", //
+                          "|left                |", //
+                          "|        mid         |", //
+                          "|              right?|", //
+                          "+--------------------+"));
+}
+
+TEST(WindowTextTest, AnEmptyDialogIsAnEmptyBox) {
+  EXPECT_THAT(ventrik_host::WindowText(Dialog{}),
+              ElementsAre("+----+", "+----+"));
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// A host killed in the middle of calls: the record is always whole.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <regex>
+#include <string>
+
+#include "board_directory.h"
+#include "loaded_module.h"
+#include "stand_in_host.h"
+
+namespace {
+
+const char *const kFile = "call_cnt.cfg";
+
+// Calls PLUGPROCESS over and over until killed; never returns.
+[[noreturn]] void CallForever(const ventrik_host::EntryPoints &e) {
+  tarselw::Host &host = tarselw::Host::Instance();
+  host.Reset();
+  host.SetRecording(false);
+  host.Board().SystemName = "Board";
+  LPSLOT slot = host.OpenSlot(1);
+  host.User(slot).First = "Ann";
+  host.User(slot).Middle = "B";
+  host.User(slot).Last = "Lee";
+  char title[PLUG_TITLE_BUFFER_SIZE];
+  e.PLUGTYPE(slot, title);
+  for (int i = 0; i < 1'000'000; ++i) {
+    e.PLUGPROCESS(slot);
+  }
+  ::_exit(0);
+}
+
+TEST(CallCounterCrashTest, AHostKilledAtRandomMomentsNeverLeavesACutRecord) {
+  BoardDirectory board;
+  const ventrik_host::EntryPoints &e = EntryOf(kVariants[0]);
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> pause_us(0, 4000);
+  const std::regex whole("(-?[0-9]+),\"Ann B Lee\"");
+
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  long long last_count = 0;
+  int kills = 0;
+  for (; kills < 200 && std::chrono::steady_clock::now() < deadline; ++kills) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      CallForever(e);
+    }
+    ::usleep(static_cast<useconds_t>(pause_us(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    const auto record = BoardDirectory::Read(kFile);
+    if (!record) {
+      ASSERT_EQ(last_count, 0) << "the record vanished after kill " << kills;
+      continue;
+    }
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(*record, match, whole))
+        << "after kill " << kills << ": \"" << *record << "\"";
+    const long long count = std::stoll(match[1]);
+    ASSERT_GE(count, last_count) << "after kill " << kills;
+    last_count = count;
+  }
+  EXPECT_GE(kills, 50);
+  EXPECT_GT(last_count, 0) << "no call finished between the kills";
+}
+
+} // namespace
