@@ -21,6 +21,10 @@ namespace {
 
 Host &TheHost() noexcept { return Host::Instance(); }
 
+// Whether anyone looks at the calls; when nobody does, describing them is
+// skipped, so that a benchmark measures the module and not the tracing.
+bool Watched() noexcept { return TheHost().Watched(); }
+
 int SlotNumber(const SlotState *state) noexcept {
   return state ? state->handle.number : ServiceCall::kUnknownSlot;
 }
@@ -92,7 +96,9 @@ void GetText(const char *service, LPSLOT slot, char *dst, std::uint16_t limit,
     SlotState *state = TheHost().Find(slot);
     const std::string stored =
         CopyLimited(dst, limit, state ? field(*state) : std::string());
-    Record(service, SlotNumber(state), {Arg("limit", limit)}, Quote(stored));
+    if (Watched()) {
+      Record(service, SlotNumber(state), {Arg("limit", limit)}, Quote(stored));
+    }
   });
 }
 
@@ -102,7 +108,9 @@ T GetNumber(const char *service, LPSLOT slot, Field field) noexcept {
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
     value = state ? field(*state) : T{0};
-    Record(service, SlotNumber(state), {}, std::to_string(value));
+    if (Watched()) {
+      Record(service, SlotNumber(state), {}, std::to_string(value));
+    }
   });
   return value;
 }
@@ -112,7 +120,9 @@ void SetText(const char *service, LPSLOT slot, const char *text,
              Field field) noexcept {
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
-    Record(service, SlotNumber(state), {Quote(text)});
+    if (Watched()) {
+      Record(service, SlotNumber(state), {Quote(text)});
+    }
     if (state != nullptr) {
       field(*state) = text ? text : "";
     }
@@ -124,7 +134,9 @@ void SetNumber(const char *service, LPSLOT slot, T value,
                Field field) noexcept {
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
-    Record(service, SlotNumber(state), {Arg("value", value)});
+    if (Watched()) {
+      Record(service, SlotNumber(state), {Arg("value", value)});
+    }
     if (state != nullptr) {
       field(*state) = value;
     }
@@ -163,8 +175,10 @@ void DateText(const char *service, std::string (*format)(std::uint32_t),
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
     const std::string stored = CopyLimited(dst, limit, format(value));
-    Record(service, SlotNumber(state),
-           {Arg("value", value), Arg("limit", limit)}, Quote(stored));
+    if (Watched()) {
+      Record(service, SlotNumber(state),
+             {Arg("value", value), Arg("limit", limit)}, Quote(stored));
+    }
   });
 }
 
@@ -173,9 +187,11 @@ void AddItem(const char *service, LPSLOT slot, std::uint16_t id,
              std::uint32_t style, const char *text) noexcept {
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
-    Record(service, SlotNumber(state),
-           {Arg("id", id), Arg("x", x), Arg("y", y), Arg("w", w), Arg("h", h),
-            "style=" + Hex(style), Quote(text)});
+    if (Watched()) {
+      Record(service, SlotNumber(state),
+             {Arg("id", id), Arg("x", x), Arg("y", y), Arg("w", w), Arg("h", h),
+              "style=" + Hex(style), Quote(text)});
+    }
     // An item with no dialog being built has nowhere to go.
     if (state != nullptr && state->building) {
       state->building->items.push_back(tarselw::DialogItem{
@@ -193,7 +209,9 @@ void TsSetPointer(LPSLOT slot, void *pointer) {
     SlotState *state = TheHost().Find(slot);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p", pointer);
-    Record("TsSetPointer", SlotNumber(state), {buf});
+    if (Watched()) {
+      Record("TsSetPointer", SlotNumber(state), {buf});
+    }
     if (state != nullptr) {
       state->pointer = pointer;
     }
@@ -207,7 +225,9 @@ void *TsGetPointer(LPSLOT slot) {
     pointer = state ? state->pointer : nullptr;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p", pointer);
-    Record("TsGetPointer", SlotNumber(state), {}, buf);
+    if (Watched()) {
+      Record("TsGetPointer", SlotNumber(state), {}, buf);
+    }
   });
   return pointer;
 }
@@ -225,7 +245,9 @@ void TsCaption(LPSLOT slot, const char *text) {
 void TsFreeLangLibrary(LPSLOT slot) {
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
-    Record("TsFreeLangLibrary", SlotNumber(state));
+    if (Watched()) {
+      Record("TsFreeLangLibrary", SlotNumber(state));
+    }
     if (state != nullptr) {
       ++state->language_frees;
     }
@@ -295,7 +317,9 @@ uint32_t TsDateTimeNow(void) {
   uint32_t now = 0;
   Guarded([&] {
     now = TheHost().Now();
-    Record("TsDateTimeNow", ServiceCall::kNoSlot, {}, std::to_string(now));
+    if (Watched()) {
+      Record("TsDateTimeNow", ServiceCall::kNoSlot, {}, std::to_string(now));
+    }
   });
   return now;
 }
@@ -304,9 +328,11 @@ void TsDateDecode(uint32_t value, uint16_t *year, uint16_t *month,
                   uint16_t *day) {
   Guarded([&] {
     const auto d = tarselw::DecodeDate(value);
-    Record("TsDateDecode", ServiceCall::kNoSlot, {Arg("value", value)},
-           std::to_string(d.year) + "-" + std::to_string(d.month) + "-" +
-               std::to_string(d.day));
+    if (Watched()) {
+      Record("TsDateDecode", ServiceCall::kNoSlot, {Arg("value", value)},
+             std::to_string(d.year) + "-" + std::to_string(d.month) + "-" +
+                 std::to_string(d.day));
+    }
     if (year != nullptr) {
       *year = static_cast<uint16_t>(d.year);
     }
@@ -335,8 +361,11 @@ void TsNewDialog(LPSLOT slot, const char *title, uint16_t x, uint16_t y,
                  uint16_t w, uint16_t h) {
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
-    Record("TsNewDialog", SlotNumber(state),
-           {Quote(title), Arg("x", x), Arg("y", y), Arg("w", w), Arg("h", h)});
+    if (Watched()) {
+      Record(
+          "TsNewDialog", SlotNumber(state),
+          {Quote(title), Arg("x", x), Arg("y", y), Arg("w", w), Arg("h", h)});
+    }
     if (state != nullptr) {
       state->building = tarselw::Dialog{title ? title : "", x, y, w, h, {}};
     }
@@ -354,7 +383,9 @@ TS_DIALOG_ITEM_SERVICES(DEFINE_DIALOG_ITEM)
 void TsExecDialog(LPSLOT slot) {
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
-    Record("TsExecDialog", SlotNumber(state));
+    if (Watched()) {
+      Record("TsExecDialog", SlotNumber(state));
+    }
     if (state != nullptr) {
       TheHost().Show(slot, *state);
     }

@@ -128,6 +128,10 @@ public:
   // The state of an open slot, or null.
   SlotState *Find(LPSLOT slot) const noexcept;
   void Record(ServiceCall call);
+  // Whether calls are recorded or traced at all.
+  bool Watched() const noexcept {
+    return recording_ || static_cast<bool>(call_handler_);
+  }
   // Stores the dialog `state` is building as shown and hands it on.
   void Show(LPSLOT slot, SlotState &state);
 
