@@ -181,6 +181,7 @@ const RecordCase kRecords[] = {
     {"an empty file", "", "1", ""},
     {"an empty first line", "\n3,\"x\"", "1", ""},
     {"blanks kept", " 8 , \"x y\" ", "9", "x y"},
+    {"a NUL ends the line", std::string("5,\"a\0b\"", 7), "6", "a"},
 };
 
 TEST_P(CallCounterTest, WhatTheRecordGivesAndWhatReplacesIt) {
