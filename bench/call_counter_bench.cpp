@@ -18,7 +18,7 @@
 
 #include "first_text_line.h"
 #include "plugin_module.h"
-#include "posix_file_system.h"
+#include "platform_file_system.h"
 #include "stand_in_host.h"
 
 namespace {
@@ -161,7 +161,7 @@ void BM_ReadLongFirstLine(benchmark::State &state) {
   ScratchBoard board;
   WriteLongRecord();
   for (auto _ : state) {
-    auto line = ReadFirstTextLine(files::PosixFileSystem(), kFile);
+    auto line = ReadFirstTextLine(files::PlatformFileSystem(), kFile);
     benchmark::DoNotOptimize(line);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

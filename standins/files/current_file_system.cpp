@@ -1,6 +1,6 @@
 // Which file system the plug-in uses.
 #include "file_system.h"
-#include "posix_file_system.h"
+#include "platform_file_system.h"
 
 namespace files {
 namespace {
@@ -10,7 +10,7 @@ FileSystem *current = nullptr;
 } // namespace
 
 FileSystem &CurrentFileSystem() noexcept {
-  return current != nullptr ? *current : PosixFileSystem();
+  return current != nullptr ? *current : PlatformFileSystem();
 }
 
 ScopedFileSystem::ScopedFileSystem(FileSystem &replacement) noexcept

@@ -1,5 +1,5 @@
 // The file interface over POSIX calls.
-#include "posix_file_system.h"
+#include "platform_file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,7 +116,7 @@ public:
 
 } // namespace
 
-FileSystem &PosixFileSystem() noexcept {
+FileSystem &PlatformFileSystem() noexcept {
   static PosixFiles files;
   return files;
 }

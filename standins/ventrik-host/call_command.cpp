@@ -1,6 +1,10 @@
 // The "call" subcommand: one caller calls the board, and the window the
 // module greets them with is shown in the terminal.
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +48,15 @@ bool ParseDate(const std::string &text, std::uint32_t &value) {
   }
   value = tarselw::EncodeDate(year, month, day, 12);
   return tarselw::DecodeDate(value).day == day; // no 31st of a short month
+}
+
+// Both ends on a terminal: someone is there to press the button.
+bool OnTerminal() {
+#ifdef _WIN32
+  return ::_isatty(0) && ::_isatty(1);
+#else
+  return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+#endif
 }
 
 int Fail(int status, const std::string &message) {
@@ -110,14 +123,16 @@ int RunCall(const CallOptions &options) {
 
   if (!options.directory.empty()) {
     fs::create_directories(options.directory, ec);
-    if (ec || ::chdir(options.directory.c_str()) != 0) {
-      return Fail(3, "cannot work in " + options.directory +
-                         (ec ? ": " + ec.message() : std::string()));
+    if (!ec) {
+      fs::current_path(options.directory, ec);
+    }
+    if (ec) {
+      return Fail(3,
+                  "cannot work in " + options.directory + ": " + ec.message());
     }
   }
 
-  const bool interactive =
-      !options.no_wait && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  const bool interactive = !options.no_wait && OnTerminal();
   const CallOutcome outcome =
       RunOneCall(module, setup, [&](const tarselw::Dialog &dialog) {
         for (const auto &line : WindowText(dialog)) {

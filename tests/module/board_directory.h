@@ -3,11 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ public:
   BoardDirectory() {
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("board_") + test->test_suite_name() + "_" +
-                       test->name() + "_" + std::to_string(::getpid());
+                       test->name() + "_" +
+                       std::to_string(std::random_device{}());
     for (char &c : name) {
       if (c == '/') {
         c = '_';

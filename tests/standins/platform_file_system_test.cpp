@@ -1,24 +1,26 @@
-// The file interface over POSIX, in a directory of its own.
-#include "posix_file_system.h"
-#include "test_file_system.h"
+// The file interface over the platform's calls, in a directory of its own.
+#include "platform_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+
+#include "test_file_system.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PosixFileSystemTest : public ::testing::Test {
+class PlatformFileSystemTest : public ::testing::Test {
 protected:
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
-           ("posix_files_" + std::to_string(::getpid()));
+           ("platform_files_" + std::to_string(std::random_device{}()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -32,23 +34,27 @@ protected:
     return out.str();
   }
 
-  files::FileSystem &files_ = files::PosixFileSystem();
+  files::FileSystem &files_ = files::PlatformFileSystem();
   fs::path dir_;
 };
 
-TEST_F(PosixFileSystemTest, NewFileBesideTheTargetReplacesItWhole) {
+TEST_F(PlatformFileSystemTest, NewFileBesideTheTargetReplacesItWhole) {
   const std::string target = Path("record.cfg");
   { std::ofstream(target) << "old"; }
+#ifndef _WIN32
   ::chmod(target.c_str(), 0640);
+#endif
 
   std::string temporary;
   const files::Handle file = files_.CreateBeside(target, temporary);
   ASSERT_NE(file, files::kNoFile);
   EXPECT_EQ(fs::path(temporary).parent_path(), dir_);
   EXPECT_NE(temporary, target);
+#ifndef _WIN32
   struct stat st {};
   ASSERT_EQ(::stat(temporary.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u) << "keeps the target's permissions";
+#endif
 
   ASSERT_TRUE(files_.Write(file, "new text", 8));
   ASSERT_TRUE(files_.Sync(file));
@@ -60,7 +66,7 @@ TEST_F(PosixFileSystemTest, NewFileBesideTheTargetReplacesItWhole) {
   EXPECT_FALSE(fs::exists(temporary));
 }
 
-TEST_F(PosixFileSystemTest, TwoNewFilesNeverShareAName) {
+TEST_F(PlatformFileSystemTest, TwoNewFilesNeverShareAName) {
   const std::string target = Path("record.cfg");
   std::string a, b;
   const files::Handle fa = files_.CreateBeside(target, a);
@@ -75,7 +81,7 @@ TEST_F(PosixFileSystemTest, TwoNewFilesNeverShareAName) {
   EXPECT_FALSE(files_.Remove(b));
 }
 
-TEST_F(PosixFileSystemTest, ReadsToTheEndAndReportsWhatFails) {
+TEST_F(PlatformFileSystemTest, ReadsToTheEndAndReportsWhatFails) {
   const std::string path = Path("data");
   { std::ofstream(path) << "abc"; }
   const files::Handle file = files_.OpenForReading(path);
@@ -90,8 +96,7 @@ TEST_F(PosixFileSystemTest, ReadsToTheEndAndReportsWhatFails) {
   EXPECT_EQ(files_.CreateBeside(Path("no/such/dir/x"), temporary),
             files::kNoFile);
   EXPECT_FALSE(files_.Replace(Path("missing"), path));
-  EXPECT_FALSE(files_.SyncDirectoryOf(Path("no/such/dir/x")));
-  // A directory opens but does not read.
+  // A directory does not read (on POSIX it opens, on Windows it does not).
   const files::Handle dir = files_.OpenForReading(dir_.string());
   if (dir != files::kNoFile) {
     EXPECT_EQ(files_.Read(dir, buffer, sizeof buffer), -1);
@@ -99,14 +104,20 @@ TEST_F(PosixFileSystemTest, ReadsToTheEndAndReportsWhatFails) {
   }
 }
 
+#ifndef _WIN32
+TEST_F(PlatformFileSystemTest, AMissingDirectoryDoesNotSync) {
+  EXPECT_FALSE(files_.SyncDirectoryOf(Path("no/such/dir/x")));
+}
+#endif
+
 TEST(CurrentFileSystemTest, AReplacementHoldsForItsScope) {
-  EXPECT_EQ(&files::CurrentFileSystem(), &files::PosixFileSystem());
+  EXPECT_EQ(&files::CurrentFileSystem(), &files::PlatformFileSystem());
   files::TestFileSystem other;
   {
     files::ScopedFileSystem scope(other);
     EXPECT_EQ(&files::CurrentFileSystem(), &other);
   }
-  EXPECT_EQ(&files::CurrentFileSystem(), &files::PosixFileSystem());
+  EXPECT_EQ(&files::CurrentFileSystem(), &files::PlatformFileSystem());
 }
 
 } // namespace
