@@ -1,7 +1,7 @@
 // The file operations the plug-in needs, as one small interface.
 //
-// The platform's own file functions stand behind it: POSIX here
-// (platform_file_system.h), something else elsewhere, and a scripted double
+// The platform's own file functions stand behind it: POSIX or Windows
+// (platform_file_system.h), and a scripted double
 // in the tests (test_file_system.h) that can fail or stop at any step.
 // Every operation answers with a plain result; nothing throws.
 #pragma once
