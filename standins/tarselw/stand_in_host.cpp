@@ -1,3 +1,4 @@
+// The in-process host: slots, board, clock and the record of service calls.
 #include "stand_in_host.h"
 
 #include <ctime>

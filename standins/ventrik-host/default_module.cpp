@@ -1,3 +1,4 @@
+// Where the host program looks for a module when none is named.
 #include <filesystem>
 
 #include "command.h"

@@ -1,3 +1,4 @@
+// Loading a module with dlopen and resolving its entry points by name.
 #include "plugin_module.h"
 
 #include <dlfcn.h>

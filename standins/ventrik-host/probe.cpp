@@ -1,3 +1,4 @@
+// One call of every entry point, with its result printed beside it.
 #include "probe.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// `ventrik-host probe`: the entry points of a module, each called once.
 #include <iostream>
 #include <memory>
 

@@ -1,3 +1,4 @@
+// The users-on-other-slots list and the record equality it relies on.
 #include "connected_user_list.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// The framework's test build has no concrete plug-in: tests choose what
+// CreatePlugin makes.
 #include "test_plugins.h"
 
 std::function<Plugin *(LPSLOT)> g_make_plugin;
