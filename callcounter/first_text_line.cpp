@@ -2,11 +2,18 @@
 #include "first_text_line.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
 constexpr char kEndOfFile = '\x1A'; // Ctrl-Z
 constexpr std::size_t kChunk = 4096;
+
+// The first `c` in [from, to), or null.
+const char *Find(const char *from, const char *to, char c) {
+  return static_cast<const char *>(
+      std::memchr(from, c, static_cast<std::size_t>(to - from)));
+}
 
 // Closes the file on every way out.
 class ReadingFile {
@@ -49,22 +56,22 @@ std::optional<std::string> ReadFirstTextLine(files::FileSystem &fs,
     if (n == 0) {
       return line;
     }
-    const char *p = chunk;
-    const char *const end = chunk + n;
-    while (p != end) {
-      // Copy the run up to the next character text mode treats specially.
-      const char *run = p;
-      while (p != end && *p != '\n' && *p != '\r' && *p != kEndOfFile) {
-        ++p;
-      }
-      line.append(run, p);
-      if (p == end) {
-        break;
-      }
-      if (*p != '\r') {
-        return line; // a line feed or the end of the text
-      }
-      ++p;
+    // The line ends at the first line feed or Ctrl-Z in this chunk, if any.
+    const char *end = chunk + n;
+    const char *stop = Find(chunk, end, '\n');
+    if (const char *z = Find(chunk, stop ? stop : end, kEndOfFile)) {
+      stop = z;
+    }
+    const char *limit = stop ? stop : end;
+    // Copy the runs between carriage returns.
+    for (const char *p = chunk; p < limit;) {
+      const char *cr = Find(p, limit, '\r');
+      const char *run_end = cr ? cr : limit;
+      line.append(p, run_end);
+      p = cr ? cr + 1 : limit;
+    }
+    if (stop != nullptr) {
+      return line;
     }
   }
 }
