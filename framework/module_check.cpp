@@ -1,4 +1,9 @@
 // The size and version check of a module file named by a plug-in.
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
 #include "../standins/win16/win16.h"
 #include "plugin.h"
 
@@ -14,14 +19,143 @@ std::uint32_t Plugin::ModuleSize(const char *name) noexcept {
   return end == -1 ? 0 : static_cast<std::uint32_t>(end);
 }
 
-std::uint16_t Plugin::CheckModule(const char * /*name*/, std::uint32_t curOS,
-                                  VS_FIXEDFILEINFO * /*info*/,
-                                  char * /*company*/, char * /*intern*/,
-                                  char * /*ver*/,
-                                  char * /*descript*/) noexcept {
-  if (curOS != 1) {
-    return 5;
+namespace {
+
+constexpr std::uint16_t kVersionOk = 0;
+constexpr std::uint16_t kNoVersionResource = 1;
+constexpr std::uint16_t kOlderBuild = 2;
+constexpr std::uint16_t kOlderVersion = 3;
+constexpr std::uint16_t kNewerMajor = 4;
+constexpr std::uint16_t kWrongSystem = 5;
+constexpr std::uint16_t kOtherCompany = 7;
+
+constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BD;
+
+// A text value of the module's string table; empty when it is missing.
+std::string StringValue(const void *block, const char *key,
+                        const char *name) {
+  char path[win16::kWsprintfLimit];
+  win16::wsprintf(path, "\\StringFileInfo\\%s\\%s", key, name);
+  void *value = nullptr;
+  std::uint32_t length = 0;
+  if (!win16::VerQueryValue(block, path, &value, &length) ||
+      value == nullptr) {
+    return {};
   }
-  // No version resources are read yet: every module counts as having none.
-  return 1;
+  const char *text = static_cast<const char *>(value);
+  return std::string(text, strnlen(text, length));
+}
+
+// Copies `value` into a host buffer of PLUG_VERIFY_BUFFER_SIZE bytes, cut
+// to fit; a missing buffer is skipped.
+void CopyOut(char *dest, const std::string &value) {
+  if (dest == nullptr) {
+    return;
+  }
+  const std::size_t n =
+      value.size() < PLUG_VERIFY_BUFFER_SIZE ? value.size()
+                                             : PLUG_VERIFY_BUFFER_SIZE - 1;
+  std::memcpy(dest, value.data(), n);
+  dest[n] = '\0';
+}
+
+std::uint16_t CompareVersions(const VS_FIXEDFILEINFO &expected,
+                              const VS_FIXEDFILEINFO &module) {
+  if (expected.dwFileVersionMS < module.dwFileVersionMS) {
+    return kOlderVersion;
+  }
+  const std::uint16_t expected_major =
+      static_cast<std::uint16_t>(expected.dwFileVersionMS >> 16);
+  const std::uint16_t module_major =
+      static_cast<std::uint16_t>(module.dwFileVersionMS >> 16);
+  if (expected_major > module_major) {
+    // Only a major version that is also greater as a signed number counts
+    // as newer: 32768 and above read as negative.
+    return static_cast<std::int16_t>(expected_major) >
+                   static_cast<std::int16_t>(module_major)
+               ? kNewerMajor
+               : kVersionOk;
+  }
+  return expected.dwFileVersionLS < module.dwFileVersionLS ? kOlderBuild
+                                                            : kVersionOk;
+}
+
+std::uint16_t CheckVersionResource(const char *name, VS_FIXEDFILEINFO *info,
+                                   char *company, char *intern, char *ver,
+                                   char *descript) {
+  std::uint32_t handle = 0;
+  const std::uint32_t size = win16::GetFileVersionInfoSize(name, &handle);
+  if (size == 0) {
+    return kNoVersionResource;
+  }
+  const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow)
+                                                   std::uint8_t[size]);
+  if (!buffer || !win16::GetFileVersionInfo(name, handle, size, buffer.get())) {
+    return kNoVersionResource;
+  }
+  const void *block = buffer.get();
+
+  // Without its fixed record the resource says nothing about the version.
+  void *fixed = nullptr;
+  std::uint32_t fixed_length = 0;
+  VS_FIXEDFILEINFO module{};
+  if (!win16::VerQueryValue(block, "\\", &fixed, &fixed_length) ||
+      fixed_length < sizeof module) {
+    return kNoVersionResource;
+  }
+  std::memcpy(&module, fixed, sizeof module);
+  if (module.dwSignature != kFixedInfoSignature) {
+    return kNoVersionResource;
+  }
+
+  void *translation = nullptr;
+  std::uint32_t translation_length = 0;
+  win16::VerQueryValue(block, "\\VarFileInfo\\Translation", &translation,
+                       &translation_length);
+  if (translation_length == 0) {
+    return kVersionOk;
+  }
+  // Shorter than one language and code page pair: damaged.
+  if (translation_length < 4) {
+    return kNoVersionResource;
+  }
+  const auto *pair = static_cast<const std::uint8_t *>(translation);
+  const unsigned language = pair[0] | (pair[1] << 8);
+  const unsigned code_page = pair[2] | (pair[3] << 8);
+  char key[win16::kWsprintfLimit];
+  win16::wsprintf(key, "%04x%04x", language, code_page);
+
+  const std::string module_company = StringValue(block, key, "CompanyName");
+  std::uint16_t result = kNoVersionResource;
+  if (info != nullptr) {
+    if (win16::lstrcmpi(module_company.c_str(),
+                        company != nullptr ? company : "") != 0) {
+      result = kOtherCompany;
+    } else {
+      result = CompareVersions(*info, module);
+    }
+  }
+
+  CopyOut(company, module_company);
+  CopyOut(ver, StringValue(block, key, "FileVersion"));
+  CopyOut(descript, StringValue(block, key, "FileDescription"));
+  CopyOut(intern, StringValue(block, key, "InternalName"));
+  return result;
+}
+
+} // namespace
+
+std::uint16_t Plugin::CheckModule(const char *name, std::uint32_t curOS,
+                                  VS_FIXEDFILEINFO *info, char *company,
+                                  char *intern, char *ver,
+                                  char *descript) noexcept {
+  if (curOS != 1) {
+    return kWrongSystem;
+  }
+  try {
+    return CheckVersionResource(name, info, company, intern, ver, descript);
+  } catch (...) {
+    // Out of memory while reading the resource: as if it had none.
+    return kNoVersionResource;
+  }
 }

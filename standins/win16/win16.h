@@ -76,4 +76,30 @@ int lstrcmpi(const char *a, const char *b) noexcept;
 // Copies `src` with its NUL into `dst`; returns `dst`.
 char *lstrcpy(char *dst, const char *src) noexcept;
 
+// ---- Version resources --------------------------------------------------
+// Off Windows a module's version resource is read from the module file
+// itself: the RT_VERSION resource of a PE module, the ".ventrik.version"
+// section of an ELF module (see module_version_block.h).
+
+// The size of the buffer GetFileVersionInfo needs for `file`'s version
+// resource, or 0 when the file has none (or is no module, or is damaged).
+// `*handle` (when given) is set to 0; pass it on to GetFileVersionInfo.
+std::uint32_t GetFileVersionInfoSize(const char *file,
+                                     std::uint32_t *handle) noexcept;
+
+// Reads `file`'s version resource into `data`, which holds `len` bytes:
+// nonzero on success, 0 when there is none or `len` is short of the size
+// GetFileVersionInfoSize gave.
+int GetFileVersionInfo(const char *file, std::uint32_t handle,
+                       std::uint32_t len, void *data) noexcept;
+
+// Looks up `sub_block` in a buffer GetFileVersionInfo filled: "\" gives the
+// VS_FIXEDFILEINFO, "\VarFileInfo\Translation" the translation pairs,
+// "\StringFileInfo\<language><code page>\<name>" a NUL-terminated 8-bit
+// text with `*len` its length in characters (as the resource counts them,
+// usually with the NUL).  Keys compare without regard to case.  Nonzero when
+// the value is there; otherwise 0, with `*buffer` null and `*len` 0.
+int VerQueryValue(const void *block, const char *sub_block, void **buffer,
+                  std::uint32_t *len) noexcept;
+
 } // namespace win16
