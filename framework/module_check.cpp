@@ -32,14 +32,12 @@ constexpr std::uint16_t kOtherCompany = 7;
 constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BD;
 
 // A text value of the module's string table; empty when it is missing.
-std::string StringValue(const void *block, const char *key,
-                        const char *name) {
+std::string StringValue(const void *block, const char *key, const char *name) {
   char path[win16::kWsprintfLimit];
   win16::wsprintf(path, "\\StringFileInfo\\%s\\%s", key, name);
   void *value = nullptr;
   std::uint32_t length = 0;
-  if (!win16::VerQueryValue(block, path, &value, &length) ||
-      value == nullptr) {
+  if (!win16::VerQueryValue(block, path, &value, &length) || value == nullptr) {
     return {};
   }
   const char *text = static_cast<const char *>(value);
@@ -52,9 +50,9 @@ void CopyOut(char *dest, const std::string &value) {
   if (dest == nullptr) {
     return;
   }
-  const std::size_t n =
-      value.size() < PLUG_VERIFY_BUFFER_SIZE ? value.size()
-                                             : PLUG_VERIFY_BUFFER_SIZE - 1;
+  const std::size_t n = value.size() < PLUG_VERIFY_BUFFER_SIZE
+                            ? value.size()
+                            : PLUG_VERIFY_BUFFER_SIZE - 1;
   std::memcpy(dest, value.data(), n);
   dest[n] = '\0';
 }
@@ -77,7 +75,7 @@ std::uint16_t CompareVersions(const VS_FIXEDFILEINFO &expected,
                : kVersionOk;
   }
   return expected.dwFileVersionLS < module.dwFileVersionLS ? kOlderBuild
-                                                            : kVersionOk;
+                                                           : kVersionOk;
 }
 
 std::uint16_t CheckVersionResource(const char *name, VS_FIXEDFILEINFO *info,

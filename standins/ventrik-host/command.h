@@ -20,5 +20,6 @@ Command AddProbeCommand(CLI::App &app);
 Command AddValidateCommand(CLI::App &app);
 Command AddSessionCommand(CLI::App &app);
 Command AddCallCommand(CLI::App &app);
+Command AddVersionCommand(CLI::App &app);
 
 } // namespace ventrik_host

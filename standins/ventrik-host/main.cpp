@@ -17,6 +17,7 @@ int main(int argc, char **argv) {
       ventrik_host::AddProbeCommand(app),
       ventrik_host::AddValidateCommand(app),
       ventrik_host::AddSessionCommand(app),
+      ventrik_host::AddVersionCommand(app),
   };
 
   CLI11_PARSE(app, argc, argv);

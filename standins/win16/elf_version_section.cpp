@@ -70,12 +70,15 @@ std::optional<Section> SectionAt(const Reader &r, std::uint64_t at) {
 } // namespace
 
 std::optional<Bytes> FindElfVersionSection(Bytes file) {
-  if (file.size() < 16 || std::memcmp(file.data(), "\x7F"
-                                                   "ELF",
+  if (file.size() < 16 || std::memcmp(file.data(),
+                                      "\x7F"
+                                      "ELF",
                                       4) != 0) {
     return std::nullopt;
   }
-  const Layout *layout = file[4] == 1 ? &kElf32 : file[4] == 2 ? &kElf64 : nullptr;
+  const Layout *layout = file[4] == 1   ? &kElf32
+                         : file[4] == 2 ? &kElf64
+                                        : nullptr;
   if (layout == nullptr || (file[5] != 1 && file[5] != 2)) {
     return std::nullopt;
   }

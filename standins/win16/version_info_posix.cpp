@@ -29,7 +29,7 @@ public:
     if (fd < 0) {
       return;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
       void *at = ::mmap(nullptr, static_cast<std::size_t>(st.st_size),
                         PROT_READ, MAP_PRIVATE, fd, 0);
@@ -93,8 +93,7 @@ int GetFileVersionInfo(const char *file, std::uint32_t /*handle*/,
       return 0;
     }
     return version_buffer::Fill(
-               *resource,
-               std::span(static_cast<std::uint8_t *>(data), len))
+               *resource, std::span(static_cast<std::uint8_t *>(data), len))
                ? 1
                : 0;
   } catch (...) {

@@ -142,8 +142,8 @@ std::string Tree::Text(const Node &node) const {
   const bytes::Bytes value = Value(node);
   if (encoding_ == Encoding::kWide) {
     for (std::size_t i = 0; i + 2 <= value.size(); i += 2) {
-      const std::uint16_t c = static_cast<std::uint16_t>(
-          value[i] | (value[i + 1] << 8));
+      const std::uint16_t c =
+          static_cast<std::uint16_t>(value[i] | (value[i + 1] << 8));
       if (c == 0) {
         break;
       }

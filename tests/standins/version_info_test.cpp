@@ -15,15 +15,18 @@
 
 namespace {
 
+// Named after the running test too: ctest runs tests side by side.
 std::string TempPath(const std::string &name) {
-  return ::testing::TempDir() + "version_info_" + name;
+  const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ::testing::TempDir() + "version_info_" + test->name() + "_" + name;
 }
 
 // The whole resource of `path` as the platform functions give it; empty
 // when there is none.
 std::vector<std::uint8_t> ReadInfo(const std::string &path) {
   std::uint32_t handle = 7;
-  const std::uint32_t size = win16::GetFileVersionInfoSize(path.c_str(), &handle);
+  const std::uint32_t size =
+      win16::GetFileVersionInfoSize(path.c_str(), &handle);
   EXPECT_EQ(handle, 0u);
   if (size == 0) {
     return {};

@@ -142,9 +142,9 @@ TEST_P(EncodingTest, ARootThatDoesNotHoldTogetherIsNoResource) {
   }
   // Every cut short of the whole tree.
   for (std::size_t n = 0; n < good.size(); ++n) {
-    EXPECT_EQ(win16::version_buffer::SizeFor(Bytes(good.begin(),
-                                                   good.begin() + n)),
-              0u)
+    EXPECT_EQ(
+        win16::version_buffer::SizeFor(Bytes(good.begin(), good.begin() + n)),
+        0u)
         << n;
   }
 }
@@ -164,12 +164,11 @@ INSTANTIATE_TEST_SUITE_P(Encodings, EncodingTest, ::testing::Bool(),
                          });
 
 TEST(VersionTreeTest, WideCharactersBeyondEightBitsBecomeQuestionMarks) {
-  Bytes bytes = version_resource::WriteWide(
-      BytesBlock("VS_VERSION_INFO", {},
-                 {ParentBlock("StringFileInfo",
-                              {ParentBlock("040904e4", {TextBlock(
-                                                           "CompanyName",
-                                                           "A\xE9Z")})})}));
+  Bytes bytes = version_resource::WriteWide(BytesBlock(
+      "VS_VERSION_INFO", {},
+      {ParentBlock(
+          "StringFileInfo",
+          {ParentBlock("040904e4", {TextBlock("CompanyName", "A\xE9Z")})})}));
   // Make the Z a character beyond 8 bits.
   const std::uint8_t z[] = {'Z', 0, 0, 0};
   auto at = std::search(bytes.begin(), bytes.end(), z, z + 4);
@@ -240,8 +239,7 @@ TEST_P(ContainerTest, FindsTheResourceAndNothingInAnyTruncatedCopy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, ContainerTest,
-                         ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(Containers, ContainerTest, ::testing::ValuesIn([] {
                            std::vector<const Container *> all;
                            for (const auto &c : kContainers) {
                              all.push_back(&c);
@@ -327,8 +325,8 @@ TEST(ElfSectionTest, DamagedHeadersGiveNoResource) {
 TEST(ModuleFileTest, OtherFilesHoldNoResource) {
   const Bytes resource = version_resource::WriteWide(StandardTree());
   for (const Bytes &other :
-       {Bytes{}, Bytes{'M', 'Z'}, Bytes{0x7F, 'E', 'L', 'F'},
-        Bytes(resource), Bytes{'#', '!', '/', 'b', 'i', 'n'}}) {
+       {Bytes{}, Bytes{'M', 'Z'}, Bytes{0x7F, 'E', 'L', 'F'}, Bytes(resource),
+        Bytes{'#', '!', '/', 'b', 'i', 'n'}}) {
     EXPECT_FALSE(win16::module_file::FindVersionResource(other));
   }
 }

@@ -60,21 +60,21 @@ ElfFile WrapInElf(const Bytes &resource, const ElfOptions &options) {
   w.PutBytes({'E', 'L', 'F', static_cast<std::uint8_t>(wide ? 2 : 1),
               static_cast<std::uint8_t>(options.big_endian ? 2 : 1), 1});
   w.Grow(16);
-  w.Put(3, 2);                 // ET_DYN
-  w.Put(wide ? 62 : 3, 2);     // x86-64 or i386
-  w.Put(1, 4);                 // EV_CURRENT
-  w.Put(0, word);              // entry
-  w.Put(0, word);              // no program headers
+  w.Put(3, 2);             // ET_DYN
+  w.Put(wide ? 62 : 3, 2); // x86-64 or i386
+  w.Put(1, 4);             // EV_CURRENT
+  w.Put(0, word);          // entry
+  w.Put(0, word);          // no program headers
   const std::size_t shoff_at = w.size();
-  w.Put(0, word);              // section headers, set below
-  w.Put(0, 4);                 // flags
-  w.Put(wide ? 64 : 52, 2);    // header size
-  w.Put(0, 2);                 // program header size
-  w.Put(0, 2);                 // program headers
+  w.Put(0, word);           // section headers, set below
+  w.Put(0, 4);              // flags
+  w.Put(wide ? 64 : 52, 2); // header size
+  w.Put(0, 2);              // program header size
+  w.Put(0, 2);              // program headers
   const std::size_t header_size = wide ? 64 : 40;
   w.Put(header_size, 2);
-  w.Put(3, 2);                 // sections: null, names, version
-  w.Put(1, 2);                 // the names are section 1
+  w.Put(3, 2); // sections: null, names, version
+  w.Put(1, 2); // the names are section 1
   w.PadTo(16);
 
   ElfFile out;
@@ -104,8 +104,8 @@ ElfFile WrapInElf(const Bytes &resource, const ElfOptions &options) {
     w.Put(0, word);
   };
   section(0, 0, 0, 0);
-  section(1, 3, names, names_size);                    // SHT_STRTAB
-  section(11, 1, out.resource, resource.size());        // SHT_PROGBITS
+  section(1, 3, names, names_size);              // SHT_STRTAB
+  section(11, 1, out.resource, resource.size()); // SHT_PROGBITS
   out.bytes = std::move(w.bytes());
   return out;
 }
@@ -169,9 +169,9 @@ PeFile WrapInPe(const Bytes &resource, const PeOptions &options) {
     w.Put(id, 4);
     w.Put(target, 4);
   };
-  directory(16, 0x80000000u | kNames);     // RT_VERSION
-  directory(1, 0x80000000u | kLanguages);  // name 1
-  directory(0x409, kData);                 // US English
+  directory(16, 0x80000000u | kNames);    // RT_VERSION
+  directory(1, 0x80000000u | kLanguages); // name 1
+  directory(0x409, kData);                // US English
   w.Put(kSectionRva + kResource, 4);
   w.Put(resource.size(), 4);
   w.Put(0, 4);
@@ -193,8 +193,8 @@ version_resource::VersionInfo StandardInfo(std::uint16_t a, std::uint16_t b,
   version_resource::VersionInfo info;
   info.file_version = {a, b, c, d};
   info.product_version = {a, b, c, d};
-  const std::string dotted = std::to_string(a) + "." + std::to_string(b) +
-                             "." + std::to_string(c) + "." + std::to_string(d);
+  const std::string dotted = std::to_string(a) + "." + std::to_string(b) + "." +
+                             std::to_string(c) + "." + std::to_string(d);
   info.strings = {{"CompanyName", company},
                   {"FileDescription", "Test module"},
                   {"FileVersion", dotted},

@@ -45,8 +45,8 @@ PeFile WrapInPe(const Bytes &resource, const PeOptions &options = {});
 
 // A version description with the usual strings, for version a.b.c.d.
 version_resource::VersionInfo
-StandardInfo(std::uint16_t a, std::uint16_t b, std::uint16_t c,
-             std::uint16_t d, const std::string &company = "Ventrik");
+StandardInfo(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d,
+             const std::string &company = "Ventrik");
 
 // The standard tree of `info` in the 32-bit encoding.
 Bytes StandardResource(const version_resource::VersionInfo &info);
