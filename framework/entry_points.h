@@ -31,8 +31,34 @@
 #define PLUG_TITLE_BUFFER_SIZE 256
 
 /* Each of PLUGDLLVERIFY's four text buffers (company, intern, ver,
- * descript); longer values are cut to 255 characters and a NUL. */
+ * descript); longer values are cut to 255 characters and a NUL, a missing
+ * value is copied as an empty string, and a null buffer is skipped. */
 #define PLUG_VERIFY_BUFFER_SIZE 256
+
+/* PLUGDLLVERIFY's answer about the module the plug-in names, tested in this
+ * order.  "Expected" is what the host passes in `info`; 6 is never given. */
+typedef uint16_t VersionCheckResult;
+enum {
+  /* curOS is not 1: nothing is read. */
+  VERSION_CHECK_OTHER_SYSTEM = 5,
+  /* No readable version resource (no file, no module, damaged, no fixed
+   * record, a translation shorter than one pair): nothing is copied.  Also
+   * the answer when `info` is null, after the strings are copied. */
+  VERSION_CHECK_NO_RESOURCE = 1,
+  /* The module's company name differs from `company`, ignoring case. */
+  VERSION_CHECK_OTHER_COMPANY = 7,
+  /* The module's major.minor is above the expected one. */
+  VERSION_CHECK_NEWER_VERSION = 3,
+  /* The expected major version is above the module's (as signed 16-bit
+   * numbers too: 32768 and up count as below). */
+  VERSION_CHECK_OLDER_MAJOR = 4,
+  /* Same major version, the expected major.minor not below the module's,
+   * and the module's build.revision above the expected one. */
+  VERSION_CHECK_NEWER_BUILD = 2,
+  /* Everything else; also a module whose translation is empty (nothing is
+   * copied then). */
+  VERSION_CHECK_OK = 0
+};
 
 #if defined(_WIN32)
 #define PLUG_ENTRY __declspec(dllexport)

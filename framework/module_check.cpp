@@ -21,14 +21,6 @@ std::uint32_t Plugin::ModuleSize(const char *name) noexcept {
 
 namespace {
 
-constexpr std::uint16_t kVersionOk = 0;
-constexpr std::uint16_t kNoVersionResource = 1;
-constexpr std::uint16_t kOlderBuild = 2;
-constexpr std::uint16_t kOlderVersion = 3;
-constexpr std::uint16_t kNewerMajor = 4;
-constexpr std::uint16_t kWrongSystem = 5;
-constexpr std::uint16_t kOtherCompany = 7;
-
 constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BD;
 
 // A text value of the module's string table; empty when it is missing.
@@ -57,10 +49,10 @@ void CopyOut(char *dest, const std::string &value) {
   dest[n] = '\0';
 }
 
-std::uint16_t CompareVersions(const VS_FIXEDFILEINFO &expected,
-                              const VS_FIXEDFILEINFO &module) {
+VersionCheckResult CompareVersions(const VS_FIXEDFILEINFO &expected,
+                                   const VS_FIXEDFILEINFO &module) {
   if (expected.dwFileVersionMS < module.dwFileVersionMS) {
-    return kOlderVersion;
+    return VERSION_CHECK_NEWER_VERSION;
   }
   const std::uint16_t expected_major =
       static_cast<std::uint16_t>(expected.dwFileVersionMS >> 16);
@@ -71,25 +63,27 @@ std::uint16_t CompareVersions(const VS_FIXEDFILEINFO &expected,
     // as newer: 32768 and above read as negative.
     return static_cast<std::int16_t>(expected_major) >
                    static_cast<std::int16_t>(module_major)
-               ? kNewerMajor
-               : kVersionOk;
+               ? VERSION_CHECK_OLDER_MAJOR
+               : VERSION_CHECK_OK;
   }
-  return expected.dwFileVersionLS < module.dwFileVersionLS ? kOlderBuild
-                                                           : kVersionOk;
+  return expected.dwFileVersionLS < module.dwFileVersionLS
+             ? VERSION_CHECK_NEWER_BUILD
+             : VERSION_CHECK_OK;
 }
 
-std::uint16_t CheckVersionResource(const char *name, VS_FIXEDFILEINFO *info,
-                                   char *company, char *intern, char *ver,
-                                   char *descript) {
+VersionCheckResult CheckVersionResource(const char *name,
+                                        VS_FIXEDFILEINFO *info, char *company,
+                                        char *intern, char *ver,
+                                        char *descript) {
   std::uint32_t handle = 0;
   const std::uint32_t size = win16::GetFileVersionInfoSize(name, &handle);
   if (size == 0) {
-    return kNoVersionResource;
+    return VERSION_CHECK_NO_RESOURCE;
   }
   const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow)
                                                    std::uint8_t[size]);
   if (!buffer || !win16::GetFileVersionInfo(name, handle, size, buffer.get())) {
-    return kNoVersionResource;
+    return VERSION_CHECK_NO_RESOURCE;
   }
   const void *block = buffer.get();
 
@@ -99,11 +93,11 @@ std::uint16_t CheckVersionResource(const char *name, VS_FIXEDFILEINFO *info,
   VS_FIXEDFILEINFO module{};
   if (!win16::VerQueryValue(block, "\\", &fixed, &fixed_length) ||
       fixed_length < sizeof module) {
-    return kNoVersionResource;
+    return VERSION_CHECK_NO_RESOURCE;
   }
   std::memcpy(&module, fixed, sizeof module);
   if (module.dwSignature != kFixedInfoSignature) {
-    return kNoVersionResource;
+    return VERSION_CHECK_NO_RESOURCE;
   }
 
   void *translation = nullptr;
@@ -111,11 +105,11 @@ std::uint16_t CheckVersionResource(const char *name, VS_FIXEDFILEINFO *info,
   win16::VerQueryValue(block, "\\VarFileInfo\\Translation", &translation,
                        &translation_length);
   if (translation_length == 0) {
-    return kVersionOk;
+    return VERSION_CHECK_OK;
   }
   // Shorter than one language and code page pair: damaged.
   if (translation_length < 4) {
-    return kNoVersionResource;
+    return VERSION_CHECK_NO_RESOURCE;
   }
   const auto *pair = static_cast<const std::uint8_t *>(translation);
   const unsigned language = pair[0] | (pair[1] << 8);
@@ -124,11 +118,11 @@ std::uint16_t CheckVersionResource(const char *name, VS_FIXEDFILEINFO *info,
   win16::wsprintf(key, "%04x%04x", language, code_page);
 
   const std::string module_company = StringValue(block, key, "CompanyName");
-  std::uint16_t result = kNoVersionResource;
+  VersionCheckResult result = VERSION_CHECK_NO_RESOURCE;
   if (info != nullptr) {
     if (win16::lstrcmpi(module_company.c_str(),
                         company != nullptr ? company : "") != 0) {
-      result = kOtherCompany;
+      result = VERSION_CHECK_OTHER_COMPANY;
     } else {
       result = CompareVersions(*info, module);
     }
@@ -148,12 +142,12 @@ std::uint16_t Plugin::CheckModule(const char *name, std::uint32_t curOS,
                                   char *intern, char *ver,
                                   char *descript) noexcept {
   if (curOS != 1) {
-    return kWrongSystem;
+    return VERSION_CHECK_OTHER_SYSTEM;
   }
   try {
     return CheckVersionResource(name, info, company, intern, ver, descript);
   } catch (...) {
     // Out of memory while reading the resource: as if it had none.
-    return kNoVersionResource;
+    return VERSION_CHECK_NO_RESOURCE;
   }
 }
