@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -56,8 +57,8 @@ TEST_F(ForwardingTest, ArgumentsAndResultsPassThroughUnchanged) {
   HDC dc = reinterpret_cast<HDC>(&payload);
 
   struct Case {
-    std::function<long()> call;
-    long result;
+    std::function<std::int64_t()> call;
+    std::int64_t result;
     std::string operation;
   } cases[] = {
       {[&] { return PLUGPROCESS(slot_); }, 0xBEE1, "Process()"},
@@ -65,7 +66,7 @@ TEST_F(ForwardingTest, ArgumentsAndResultsPassThroughUnchanged) {
       {[&] { return PLUGMOUSE(slot_, 200, 3, 65534); }, 0xBEE3,
        "Mouse(200, 3, 65534)"},
       {[&] { return PLUGBUTTON(slot_, 40000); }, 0xBEE4, "Button(40000)"},
-      {[&] { return static_cast<long>(PLUGDLLSIZE(slot_)); }, 0xBEE50000L,
+      {[&] { return std::int64_t{PLUGDLLSIZE(slot_)}; }, 0xBEE50000,
        "DLLSize()"},
       {[&] { return PLUGNEXTDLL(slot_, name, 3, dest, 65535); }, 0xBEE6,
        "NextDLL(" + A::Address(name) + ", 3, " + A::Address(dest) + ", 65535)"},
@@ -87,19 +88,19 @@ TEST_F(ForwardingTest, ArgumentsAndResultsPassThroughUnchanged) {
        "DravelData(" + A::Address(&payload) + ", -32768)"},
       {[&] {
          PLUGACTIVATE(slot_, -7);
-         return 0L;
+         return std::int64_t{0};
        },
        0, "Activate(-7)"},
       {[&] {
          PLUGPAINT(slot_, dc, 1, &rect);
-         return 0L;
+         return std::int64_t{0};
        },
        0,
        "Paint(" + A::Address(dc) + ", 1, " + A::Address(&rect) +
            " {-1, 2, 70000, -4})"},
       {[&] {
          PLUGRESIZE(slot_, 1, 65535);
-         return 0L;
+         return std::int64_t{0};
        },
        0, "Resize(1, 65535)"},
   };
