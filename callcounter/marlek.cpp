@@ -1,3 +1,4 @@
+// The call counter's object: its caption, and the factory the entry points use.
 #include "marlek.h"
 
 #include <new>

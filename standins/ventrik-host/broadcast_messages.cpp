@@ -1,3 +1,5 @@
+// The broadcast messages a host sends: one caller's record, all callers on,
+// enter and leave.
 #include "broadcast_messages.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Callers arriving on slots and hanging up, with the broadcasts a real host
+// would send.
 #include "session.h"
 
 #include <algorithm>

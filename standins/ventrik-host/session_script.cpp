@@ -1,3 +1,4 @@
+// Session events from the command line or a script file, one per line.
 #include "session_script.h"
 
 #include <CLI/CLI.hpp>

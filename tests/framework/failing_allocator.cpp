@@ -1,3 +1,5 @@
+// A replacement operator new that fails on chosen attempts, to test allocation
+// failures.
 #include "failing_allocator.h"
 
 #include <cstdlib>

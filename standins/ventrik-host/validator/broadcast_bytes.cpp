@@ -1,3 +1,4 @@
+// Broadcast messages as raw bytes, built for the checks.
 #include "broadcast_bytes.h"
 
 #include <cstring>

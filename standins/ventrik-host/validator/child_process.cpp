@@ -1,3 +1,5 @@
+// One check in a child process with a time limit, so a crash or a hang is a
+// result.
 #include "child_process.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Buffers that end at an inaccessible page, so an overrun crashes at once.
 #include "guarded_buffer.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// How much heap is in use, from the allocator in the build (malloc or ASan's).
 #include "heap_in_use.h"
 
 #include <malloc.h>

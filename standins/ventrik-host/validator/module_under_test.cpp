@@ -1,3 +1,5 @@
+// The module a check loads, with its entry points bound and an object on a
+// slot.
 #include "module_under_test.h"
 
 #include "../../../framework/entry_points.h"

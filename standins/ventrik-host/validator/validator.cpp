@@ -1,3 +1,5 @@
+// Runs the chosen checks, each in its own child, and reports them with a
+// summary.
 #include "validator.h"
 
 #include <stdlib.h>
