@@ -37,8 +37,9 @@ std::uint16_t Marlek::Process() noexcept {
     files::FileSystem &fs = files::CurrentFileSystem();
 
     CallCounterRecord previous{0, "No Caller"};
-    if (const auto line = ReadFirstTextLine(fs, kRecordFile)) {
-      previous = CallCounterRecord::FromLine(*line);
+    const FirstTextLine line = ReadFirstTextLine(fs, kRecordFile);
+    if (line.outcome == FirstTextLine::Outcome::kRead) {
+      previous = CallCounterRecord::FromLine(line.text);
     }
 
     std::string text;
@@ -64,9 +65,13 @@ std::uint16_t Marlek::Process() noexcept {
     TsItemStatic(kNoId, 53, 30, 105, 8, kVisibleChild, previous.name.c_str());
 
     userinfo(VENTRIK_LAST_CALLER_FIELD, next.name);
-    // Not reported: the old record stays whole, and the caller still gets
-    // the window.
-    (void)ReplaceWholeFile(fs, kRecordFile, next.Text());
+    // A record that opened but did not read is still on disk: counting
+    // from 1 over it would lose the board's count to a passing read error.
+    if (line.outcome != FirstTextLine::Outcome::kReadFailed) {
+      // Not reported: the old record stays whole, and the caller still
+      // gets the window.
+      (void)ReplaceWholeFile(fs, kRecordFile, next.Text());
+    }
 
     TsExecDialog();
   } catch (...) {

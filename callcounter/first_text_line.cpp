@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -40,21 +41,22 @@ private:
 
 } // namespace
 
-std::optional<std::string> ReadFirstTextLine(files::FileSystem &fs,
-                                             const std::string &path) {
+FirstTextLine ReadFirstTextLine(files::FileSystem &fs,
+                                const std::string &path) {
+  using Outcome = FirstTextLine::Outcome;
   ReadingFile file(fs, path);
   if (!file.IsOpen()) {
-    return std::nullopt;
+    return {Outcome::kNotOpened, {}};
   }
   std::string line;
   char chunk[kChunk];
   for (;;) {
     const std::ptrdiff_t n = file.Read(chunk, sizeof chunk);
     if (n < 0) {
-      return std::nullopt;
+      return {Outcome::kReadFailed, {}};
     }
     if (n == 0) {
-      return line;
+      return {Outcome::kRead, std::move(line)};
     }
     // The line ends at the first line feed or Ctrl-Z in this chunk, if any.
     const char *end = chunk + n;
@@ -71,7 +73,7 @@ std::optional<std::string> ReadFirstTextLine(files::FileSystem &fs,
       p = cr ? cr + 1 : limit;
     }
     if (stop != nullptr) {
-      return line;
+      return {Outcome::kRead, std::move(line)};
     }
   }
 }

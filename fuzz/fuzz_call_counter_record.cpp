@@ -42,12 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   disk.SetReadChunk(chunk);
   disk.Put("call_cnt.cfg", std::string(bytes));
   const auto line = ReadFirstTextLine(disk, "call_cnt.cfg");
-  if (!line || *line != Reference(bytes) || disk.OpenFiles() != 0) {
+  if (line.outcome != FirstTextLine::Outcome::kRead ||
+      line.text != Reference(bytes) || disk.OpenFiles() != 0) {
     std::abort();
   }
 
-  const CallCounterRecord record = CallCounterRecord::FromLine(*line);
-  if (record.name.size() > line->size()) {
+  const CallCounterRecord record = CallCounterRecord::FromLine(line.text);
+  if (record.name.size() > line.text.size()) {
     std::abort(); // a field is never longer than its line
   }
   const CallCounterRecord again = CallCounterRecord::FromLine(record.Text());

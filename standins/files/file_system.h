@@ -29,7 +29,9 @@ public:
   // Creates a new, empty file for writing in the directory of `target`,
   // under a name no other file has, with the permissions `target` has (or
   // the usual ones when it does not exist).  Stores the new file's path in
-  // `path`; kNoFile when it cannot be made.
+  // `path`; kNoFile when it cannot be made, or when `target` exists and may
+  // not be written.  Where `target` is a symbolic link, the file it leads
+  // to is the target, here and in Replace and SyncDirectoryOf.
   virtual Handle CreateBeside(const std::string &target,
                               std::string &path) noexcept = 0;
   // Writes all `size` bytes; false when any of them could not be written.

@@ -35,6 +35,14 @@ public:
   Handle CreateBeside(const std::string &target,
                       std::string &path) noexcept override {
     try {
+      // A read-only record stays as it is, as it would for a program that
+      // opened it for writing.
+      const DWORD attributes = ::GetFileAttributesA(target.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        path.clear();
+        return kNoFile;
+      }
       static std::atomic<unsigned> counter{0};
       const std::string stem =
           target + ".tmp-" + std::to_string(::GetCurrentProcessId()) + "-";

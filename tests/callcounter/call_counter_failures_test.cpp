@@ -88,8 +88,18 @@ TEST_F(CallCounterFailuresTest, AFailedCloseOfTheNewFileKeepsTheOldRecord) {
   EXPECT_THAT(disk_.Names(), ElementsAre(kFile));
 }
 
-TEST_F(CallCounterFailuresTest, AnUnreadableRecordCountsAsNone) {
+// The window counts it as no record, but the record on disk is kept: a
+// passing read error must not start the board's count over.
+TEST_F(CallCounterFailuresTest, ARecordThatOpensButDoesNotReadIsKept) {
   disk_.FailAt(Step::kRead);
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_THAT(Shown(), ElementsAre("1", "No Caller"));
+  EXPECT_EQ(disk_.Contents(kFile), kOld);
+  EXPECT_THAT(disk_.Names(), ElementsAre(kFile));
+}
+
+TEST_F(CallCounterFailuresTest, ARecordThatDoesNotOpenIsWrittenAnew) {
+  disk_.FailAt(Step::kOpenForReading);
   EXPECT_EQ(PLUGPROCESS(slot_), 0);
   EXPECT_THAT(Shown(), ElementsAre("1", "No Caller"));
   EXPECT_EQ(disk_.Contents(kFile), "1,\"Ann B Lee\"");

@@ -39,23 +39,27 @@ TEST(FirstTextLineTest, TextModeReading) {
       files::TestFileSystem disk;
       disk.SetReadChunk(chunk);
       disk.Put("f", c.file);
-      EXPECT_EQ(ReadFirstTextLine(disk, "f"), c.line)
-          << c.what << ", reads of " << chunk;
+      const FirstTextLine line = ReadFirstTextLine(disk, "f");
+      EXPECT_EQ(line.outcome, FirstTextLine::Outcome::kRead) << c.what;
+      EXPECT_EQ(line.text, c.line) << c.what << ", reads of " << chunk;
       EXPECT_EQ(disk.OpenFiles(), 0u);
     }
   }
 }
 
-TEST(FirstTextLineTest, MissingOrUnreadableFileGivesNothing) {
+TEST(FirstTextLineTest, AFileThatDoesNotOpenIsToldFromOneThatDoesNotRead) {
+  using Outcome = FirstTextLine::Outcome;
   files::TestFileSystem disk;
-  EXPECT_EQ(ReadFirstTextLine(disk, "missing"), std::nullopt);
+  EXPECT_EQ(ReadFirstTextLine(disk, "missing").outcome, Outcome::kNotOpened);
 
   disk.Put("f", "12,\"x\"");
   disk.SetReadChunk(2);
   disk.FailAt(Step::kRead);
-  EXPECT_EQ(ReadFirstTextLine(disk, "f"), std::nullopt);
+  FirstTextLine line = ReadFirstTextLine(disk, "f");
+  EXPECT_EQ(line.outcome, Outcome::kReadFailed);
+  EXPECT_EQ(line.text, "") << "nothing of a half-read line";
   disk.FailAt(Step::kOpenForReading);
-  EXPECT_EQ(ReadFirstTextLine(disk, "f"), std::nullopt);
+  EXPECT_EQ(ReadFirstTextLine(disk, "f").outcome, Outcome::kNotOpened);
   EXPECT_EQ(disk.OpenFiles(), 0u);
 }
 
@@ -63,7 +67,7 @@ TEST(FirstTextLineTest, ALongLineIsReadWholeAndOnlyOnce) {
   std::string big(5'000'000, 'n');
   files::TestFileSystem disk;
   disk.Put("f", big + "\r\n" + std::string(5'000'000, 'x'));
-  EXPECT_EQ(ReadFirstTextLine(disk, "f"), big);
+  EXPECT_EQ(ReadFirstTextLine(disk, "f").text, big);
   // Reading stops at the line feed: the second line is never read.
   const auto reads =
       std::count(disk.Steps().begin(), disk.Steps().end(), Step::kRead);

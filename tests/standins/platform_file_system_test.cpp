@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -104,7 +107,64 @@ TEST_F(PlatformFileSystemTest, ReadsToTheEndAndReportsWhatFails) {
   }
 }
 
+// A record that may not be written is left alone, as a program that
+// opened it for writing would leave it.  (Root may write anything.)
+TEST_F(PlatformFileSystemTest, AReadOnlyTargetGetsNoNewFile) {
 #ifndef _WIN32
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root may write a read-only file";
+  }
+#endif
+  const std::string target = Path("record.cfg");
+  { std::ofstream(target) << "old"; }
+  fs::permissions(target,
+                  fs::perms::owner_write | fs::perms::group_write |
+                      fs::perms::others_write,
+                  fs::perm_options::remove);
+  std::string temporary = "unchanged";
+  EXPECT_EQ(files_.CreateBeside(target, temporary), files::kNoFile);
+  EXPECT_EQ(temporary, "");
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
+}
+
+#ifndef _WIN32
+// A record behind a symbolic link is replaced where the link leads, in
+// that directory, and the link stays a link.
+TEST_F(PlatformFileSystemTest, ALinkedTargetIsReplacedWhereItLeads) {
+  fs::create_directory(dir_ / "shared");
+  const std::string real = Path("shared/record.cfg");
+  { std::ofstream(real) << "old"; }
+  const std::string link = Path("record.cfg");
+  fs::create_symlink("shared/record.cfg", link);
+
+  std::string temporary;
+  const files::Handle file = files_.CreateBeside(link, temporary);
+  ASSERT_NE(file, files::kNoFile);
+  EXPECT_EQ(fs::path(temporary).parent_path(), dir_ / "shared");
+  ASSERT_TRUE(files_.Write(file, "new", 3));
+  ASSERT_TRUE(files_.Close(file));
+  ASSERT_TRUE(files_.Replace(temporary, link));
+  EXPECT_TRUE(files_.SyncDirectoryOf(link));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Slurp(real), "new");
+
+  // A link to nothing yet: the file is made where it leads.
+  fs::create_symlink(dir_ / "shared" / "later.cfg", Path("later.cfg"));
+  const files::Handle later = files_.CreateBeside(Path("later.cfg"), temporary);
+  ASSERT_NE(later, files::kNoFile);
+  ASSERT_TRUE(files_.Close(later));
+  ASSERT_TRUE(files_.Replace(temporary, Path("later.cfg")));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "shared" / "later.cfg"));
+  EXPECT_TRUE(fs::is_symlink(Path("later.cfg")));
+
+  // Links in a loop lead nowhere: nothing is made.
+  fs::create_symlink("loop-b", Path("loop-a"));
+  fs::create_symlink("loop-a", Path("loop-b"));
+  EXPECT_EQ(files_.CreateBeside(Path("loop-a"), temporary), files::kNoFile);
+  EXPECT_FALSE(files_.SyncDirectoryOf(Path("loop-a")));
+}
+
 TEST_F(PlatformFileSystemTest, AMissingDirectoryDoesNotSync) {
   EXPECT_FALSE(files_.SyncDirectoryOf(Path("no/such/dir/x")));
 }
