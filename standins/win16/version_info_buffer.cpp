@@ -10,11 +10,11 @@ namespace win16::version_buffer {
 
 namespace {
 
-// The tree's length as its root block says, when the root is readable.
+// The tree's length as its root block says, when the tree holds together.
 std::optional<std::uint64_t> TreeLength(bytes::Bytes resource) {
   const version_tree::Tree tree(resource);
   const auto root = tree.Root();
-  if (!root) {
+  if (!root || !tree.HoldsTogether()) {
     return std::nullopt;
   }
   return root->end;

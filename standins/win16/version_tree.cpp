@@ -114,6 +114,37 @@ std::optional<Node> Tree::NextChild(const Node &parent,
                   &parent);
 }
 
+bool Tree::HoldsTogether() const {
+  const std::optional<Node> root = Root();
+  if (!root) {
+    return false;
+  }
+  // Depth first without recursion: a tree may nest thousands deep.
+  std::vector<Node> pending{*root};
+  while (!pending.empty()) {
+    const Node parent = std::move(pending.back());
+    pending.pop_back();
+    if (parent.depth != 0 && parent.value_bytes != 0) {
+      continue;
+    }
+    std::uint64_t at = parent.children_begin;
+    while (at < parent.end) {
+      std::optional<Node> child = ReadNode(at, parent.end, &parent);
+      if (!child) {
+        const auto rest = bytes::Slice(block_, at, parent.end - at);
+        if (!rest || std::any_of(rest->begin(), rest->end(),
+                                 [](std::uint8_t b) { return b != 0; })) {
+          return false;
+        }
+        break;
+      }
+      at = std::min(bytes::AlignUp4(child->end), parent.end);
+      pending.push_back(std::move(*child));
+    }
+  }
+  return true;
+}
+
 std::optional<Node> Tree::Find(std::string_view path) const {
   std::optional<Node> node = Root();
   while (node && !path.empty()) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "byte_reader.h"
 
@@ -58,6 +59,14 @@ public:
   // end or at a child that does not fit.
   std::optional<Node> FirstChild(const Node &parent) const;
   std::optional<Node> NextChild(const Node &parent, const Node &child) const;
+
+  // Whether the blocks hold together: the children of the root and of
+  // every block without a value fill their parent to its end (zero bytes
+  // of padding aside).  A length that lies somewhere in the tree leaves
+  // bytes that are no block; such a tree is damaged.  The children of a
+  // block with a value (a String, a Var) are not looked at: resource
+  // compilers disagree on how a value's length is counted.
+  bool HoldsTogether() const;
 
   // The block a path names: "\" (or "") is the root, each further key
   // after a backslash names a child.  Keys compare without regard to ASCII

@@ -15,7 +15,15 @@ HFILE OpenFile(const char *name, OFSTRUCT *of, std::uint16_t style) noexcept {
   if (name == nullptr || (style & 0x0003) != OF_READ) {
     return HFILE_ERROR;
   }
-  const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  // A named pipe would block the open until some writer came; open without
+  // waiting, then read as usual.
+  const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+      (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+  }
   if (of != nullptr) {
     *of = OFSTRUCT{};
     of->cBytes = sizeof(OFSTRUCT);

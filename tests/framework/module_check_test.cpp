@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "module_file_builder.h"
@@ -298,7 +299,9 @@ TEST(ModuleCheckTest, OurOwnModulesPassTheirOwnCheck) {
     // A host that expects the next major version is told so.
     info.dwFileVersionMS += 0x10000;
     EXPECT_EQ(check.Run(1, &info), 4);
-    EXPECT_GT(check.plugin.DLLSize(), 0u);
+    EXPECT_EQ(check.plugin.DLLSize(),
+              std::filesystem::file_size(std::string(VENTRIK_BUILD_DIR) + "/" +
+                                         file));
   }
 }
 

@@ -100,34 +100,54 @@ TEST_P(EncodingTest, QueriesOfTheStandardTree) {
   EXPECT_EQ(r.Text("\\StringFileInfo\\040904e4\\CompanyName\\More"), "<none>");
 }
 
-TEST_P(EncodingTest, LyingLengthsEndTheWalkWithoutLosingWhatCameBefore) {
+TEST_P(EncodingTest, AValueLengthThatLiesIsReadWithinItsBlock) {
   // A String with a value length far past its block: the text is read up
-  // to its NUL inside the block.
+  // to its NUL inside the block, and the rest of the tree stands.
   Block root = StandardTree();
-  Block &table = root.children[0].children[0];
-  table.children[0].value_length = 0xFFFF;
-  // A block of length 0, and everything after it, is not there.
-  table.children[2].length = 0;
-  const Resource zero(Write(root));
-  ASSERT_TRUE(zero.ok());
-  EXPECT_EQ(zero.Text(kCompany), "Ventrik");
-  EXPECT_EQ(zero.Text("\\StringFileInfo\\040904e4\\FileDescription"),
-            "Test module");
-  EXPECT_EQ(zero.Text("\\StringFileInfo\\040904e4\\FileVersion"), "<none>");
-  EXPECT_EQ(zero.Text("\\StringFileInfo\\040904e4\\InternalName"), "<none>");
-  // The VarFileInfo after the damaged table is still found.
-  EXPECT_EQ(zero.Value("\\VarFileInfo\\Translation").size(), 4u);
+  root.children[0].children[0].children[0].value_length = 0xFFFF;
+  const Resource r(Write(root));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.Text(kCompany), "Ventrik");
+  EXPECT_EQ(r.Text("\\StringFileInfo\\040904e4\\FileVersion"), "1.2.3.4");
+  EXPECT_EQ(r.Value("\\VarFileInfo\\Translation").size(), 4u);
+}
 
-  // Shorter than its header, or longer than its parent: the same.
-  for (const std::uint16_t length : {std::uint16_t{3}, std::uint16_t{0x7FFF}}) {
-    table.children[2].length = length;
-    const Resource r(Write(root));
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.Text("\\StringFileInfo\\040904e4\\FileDescription"),
-              "Test module");
-    EXPECT_EQ(r.Text("\\StringFileInfo\\040904e4\\FileVersion"), "<none>")
-        << length;
+// A block length that lies leaves bytes that are no block: the tree is
+// damaged and there is no resource, whichever block lies.  Otherwise a
+// lie in StringFileInfo would hide VarFileInfo, and the module would pass
+// as one without a translation.
+TEST_P(EncodingTest, ABlockLengthThatLiesDamagesTheTree) {
+  struct Case {
+    const char *what;
+    std::vector<int> block; // child indexes from the root
+  } const cases[] = {
+      {"StringFileInfo", {0}},
+      {"the string table", {0, 0}},
+      {"a String", {0, 0, 2}},
+      {"VarFileInfo", {1}},
+  };
+  for (const auto &c : cases) {
+    for (const std::uint16_t length :
+         {std::uint16_t{0}, std::uint16_t{3}, std::uint16_t{0x7FFF}}) {
+      Block root = StandardTree();
+      Block *block = &root;
+      for (const int i : c.block) {
+        block = &block->children[static_cast<std::size_t>(i)];
+      }
+      block->length = length;
+      EXPECT_EQ(win16::version_buffer::SizeFor(Write(root)), 0u)
+          << c.what << " of length " << length;
+    }
   }
+  // Zero bytes after the last block are padding, not damage.
+  Bytes padded = Write(StandardTree());
+  const std::size_t length = padded.size() + 8;
+  padded.resize(length, 0);
+  padded[0] = static_cast<std::uint8_t>(length);
+  padded[1] = static_cast<std::uint8_t>(length >> 8);
+  const Resource r(padded);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.Text(kCompany), "Ventrik");
 }
 
 TEST_P(EncodingTest, ARootThatDoesNotHoldTogetherIsNoResource) {

@@ -2,6 +2,9 @@
 #include "win16.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -22,6 +25,22 @@ TEST(Win16Test, OpenSeekCloseGivesTheFileSize) {
             win16::HFILE_ERROR);
   std::remove(path.c_str());
 }
+
+#ifndef _WIN32
+// A named pipe with no writer: opening does not wait for one, and it has
+// no end to seek to.
+TEST(Win16Test, ANamedPipeOpensWithoutWaiting) {
+  const std::string path = ::testing::TempDir() + "win16_pipe";
+  std::remove(path.c_str());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const win16::HFILE file =
+      win16::OpenFile(path.c_str(), nullptr, win16::OF_READ);
+  ASSERT_GE(file, 0);
+  EXPECT_EQ(win16::_llseek(file, 0, win16::FILE_END), -1);
+  EXPECT_EQ(win16::_lclose(file), 0);
+  std::remove(path.c_str());
+}
+#endif
 
 TEST(Win16Test, TextFunctions) {
   EXPECT_EQ(win16::lstrcmpi("Ventrik Ltd", "VENTRIK ltd"), 0);
