@@ -30,24 +30,7 @@ int SlotNumber(const SlotState *state) noexcept {
 }
 
 std::string Quote(const char *text) {
-  if (text == nullptr) {
-    return "null";
-  }
-  std::string out = "\"";
-  for (const char *p = text; *p != '\0'; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
+  return text == nullptr ? "null" : tarselw::QuotedText(text);
 }
 
 std::string Quote(const std::string &text) { return Quote(text.c_str()); }
@@ -201,6 +184,24 @@ void AddItem(const char *service, LPSLOT slot, std::uint16_t id,
 }
 
 } // namespace
+
+std::string tarselw::QuotedText(std::string_view text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20 || c >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
 
 extern "C" {
 

@@ -80,6 +80,11 @@ struct ServiceCall {
   std::string Text() const;
 };
 
+// A text as traces print it: in double quotes, with `"` and `\` escaped
+// and every byte outside printable ASCII as \xNN, so that no byte a module
+// sends can move the terminal's cursor or cut the line.
+std::string QuotedText(std::string_view text);
+
 class Host {
 public:
   // The process's host.

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "stand_in_host.h"
+
 namespace ventrik_host {
 namespace {
 
@@ -16,20 +18,11 @@ void StoreName(char (&field)[N], std::string_view text) {
   std::memset(field + n, 0, N - n);
 }
 
+// A name field up to its NUL, or whole when it has none.
 template <std::size_t N> std::string NameText(const char (&field)[N]) {
   const auto *end = static_cast<const char *>(std::memchr(field, '\0', N));
-  std::string out = "\"";
-  for (const char *p = field; p != (end ? end : field + N); ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
+  return tarselw::QuotedText(
+      std::string_view(field, end ? static_cast<std::size_t>(end - field) : N));
 }
 
 std::vector<std::uint8_t> RecordMessage(std::uint8_t code,
