@@ -79,6 +79,8 @@ TEST(FieldSplitter, PicksTheField) {
       // after the appended part.
       {"\"ab\"cd,", 2, "abcd"},
       {"\"ab\"cd,", 1, "ab"},
+      // ... also when a longer field came before it in the same line.
+      {"abcdef,\"a\"b,", 9, "ab"},
       // A quote inside an unquoted field restarts it.
       {"a\"b", 1, "b"},
       {"xy\"b\",c", 1, "b"},

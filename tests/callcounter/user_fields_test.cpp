@@ -147,6 +147,12 @@ TEST_F(FieldTest, NameIsFirstMiddleLastWithBlanks) {
 
   user().Middle = "M";
   EXPECT_EQ(UserInfo("NAME").text, "X M Y");
+  // An empty first or last name keeps its blank too.
+  user().First = "";
+  EXPECT_EQ(UserInfo("NAME").text, " M Y");
+  user().First = "X";
+  user().Last = "";
+  EXPECT_EQ(UserInfo("NAME").text, "X M ");
 
   // Each part is cut at 60 characters: 182 characters at most.
   user().First = std::string(70, 'f');
