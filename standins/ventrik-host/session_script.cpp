@@ -2,6 +2,7 @@
 #include "session_script.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <set>
 
 namespace ventrik_host {
@@ -14,7 +15,9 @@ EventParse ParseEvent(const std::string &text) {
 
   SessionEvent call{SessionEvent::Kind::kCall, 0, {}};
   SessionEvent hangup{SessionEvent::Kind::kHangUp, 0, {}};
-  std::optional<std::int32_t> id;
+  // The record holds a signed 32-bit UserID and TsGetUserID answers an
+  // unsigned one: either spelling of the same 32 bits is taken.
+  std::optional<std::int64_t> id;
 
   CLI::App app{"session event"};
   app.require_subcommand(1, 1);
@@ -24,7 +27,8 @@ EventParse ParseEvent(const std::string &text) {
   call_sub->add_option("line", call.line, "The line")
       ->required()
       ->check(CLI::Range(0, 65535));
-  call_sub->add_option("--id", id, "User identifier");
+  call_sub->add_option("--id", id, "User identifier")
+      ->check(CLI::Range(std::int64_t{INT32_MIN}, std::int64_t{UINT32_MAX}));
   call_sub->add_option("--first", call.caller.first, "First name");
   call_sub->add_option("--middle", call.caller.middle, "Middle name");
   call_sub->add_option("--last", call.caller.last, "Last name");
@@ -41,7 +45,9 @@ EventParse ParseEvent(const std::string &text) {
     return {std::nullopt, std::string(e.what()) + ": " + text.substr(start)};
   }
   if (call_sub->parsed()) {
-    call.caller.user_id = id.value_or(call.line);
+    call.caller.user_id =
+        id ? static_cast<std::int32_t>(static_cast<std::uint32_t>(*id))
+           : call.line;
     return {call, {}};
   }
   return {hangup, {}};

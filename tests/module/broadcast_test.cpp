@@ -132,6 +132,13 @@ const Case kCases[] = {
      Enter(Rec(1, -1, 1)),
      {},
      {"TsSlot", "TsGetUserID"}},
+    // The slot byte is widened without sign: 200 is slot 200, not -56.
+    {"EnterOfTheOwnUserOnASlotAbove127IsIgnored",
+     {200, 17},
+     {},
+     Enter(Rec(1, 17, 200)),
+     {},
+     {"TsSlot", "TsGetUserID"}},
     {"EnterOnASlotAbove255IsNeverOwn",
      {257, 17},
      {},
