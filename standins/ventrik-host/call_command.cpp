@@ -167,9 +167,9 @@ Command AddCallCommand(CLI::App &app) {
       "and the program ends.\n\n"
       "Example:\n  ventrik-host call --dir /tmp/board --first Ann --last "
       "Lee\n\n"
-      "Exit status: 0 once the call ran; 2 when the module is missing, does "
-      "not load or lacks entry points; 3 when the board directory cannot be "
-      "used; another non-zero value for a bad option.");
+      "Exit status: 0 once the call ran; 2 for a bad option, or when the "
+      "module is missing, does not load or lacks entry points; 3 when the "
+      "board directory cannot be used.");
   // A later option wins, so a default set in a script can be overridden.
   sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   sub->add_option("module", options->module, "The plug-in module to load")

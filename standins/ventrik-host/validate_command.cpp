@@ -1,12 +1,58 @@
 // The "validate" subcommand: checks a plug-in module the way a host would
 // meet it and reports each check.
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "command.h"
 #include "validator/validator.h"
 
 namespace ventrik_host {
+namespace {
+
+constexpr double kShortestTimeout = 0.01;
+constexpr double kLongestTimeout = 3600;
+
+// The parser would read "-5" as an unsigned number and wrap it, and cap a
+// number that is too large; a seed is the digits of one 64-bit number.
+CLI::Validator SeedText() {
+  return CLI::Validator(
+      [](std::string &text) -> std::string {
+        std::uint64_t value = 0;
+        const char *end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc{} || stop != end) {
+          return "a seed is a whole number from 0 to 18446744073709551615, "
+                 "not \"" +
+                 text + "\"";
+        }
+        return {};
+      },
+      "SEED");
+}
+
+// Bounded, so the deadline and the wait on the child stay in range; NaN
+// is no number of seconds either.
+CLI::Validator TimeoutText() {
+  return CLI::Validator(
+      [](std::string &text) -> std::string {
+        char *stop = nullptr;
+        const double seconds = std::strtod(text.c_str(), &stop);
+        if (text.empty() || *stop != '\0' ||
+            !(seconds >= kShortestTimeout && seconds <= kLongestTimeout)) {
+          return "the time limit is a number of seconds from 0.01 to 3600, "
+                 "not \"" +
+                 text + "\"";
+        }
+        return {};
+      },
+      "SECONDS");
+}
+
+} // namespace
 
 Command AddValidateCommand(CLI::App &app) {
   auto options = std::make_shared<validator::Options>();
@@ -16,7 +62,8 @@ Command AddValidateCommand(CLI::App &app) {
       "validate",
       "Run named checks on a plug-in module, each in a child process with "
       "a time limit, and report each one.  Exit status 0 when every check "
-      "passed or was skipped, 1 when one failed, crashed or timed out.");
+      "passed or was skipped, 1 when one failed, crashed or timed out, 2 "
+      "for bad usage.");
   sub->add_option("module", options->module_path, "The plug-in module to check")
       ->capture_default_str();
   sub->add_option("--level", options->level,
@@ -26,12 +73,15 @@ Command AddValidateCommand(CLI::App &app) {
       ->capture_default_str();
   sub->add_option("--seed", options->seed,
                   "Seed of the random inputs, to replay a run; by default "
-                  "a fresh one, printed");
+                  "a fresh one, printed")
+      ->check(SeedText());
   sub->add_option("--timeout", options->timeout_seconds,
                   "Seconds each check may take, instead of its own limit")
-      ->check(CLI::PositiveNumber);
+      ->check(TimeoutText());
+  // One name per --check, so the module may follow the options.
   sub->add_option("--check", options->only,
-                  "Run only this check, whatever its level; may be repeated");
+                  "Run only this check, whatever its level; may be repeated")
+      ->allow_extra_args(false);
   sub->add_flag("--list", *list, "List the checks and exit");
   return {sub, [options, list] {
             if (*list) {

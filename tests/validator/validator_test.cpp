@@ -28,9 +28,10 @@ std::string BuildPath(const std::string &file) {
   return std::string(VENTRIK_BUILD_DIR) + "/" + file;
 }
 
-ValidatorRun Validate(const std::string &module, const std::string &arguments) {
-  const std::string command = "'" + BuildPath("ventrik-host") + "' validate '" +
-                              BuildPath(module) + "' " + arguments;
+// "ventrik-host validate" with `arguments` as they are.
+ValidatorRun RunValidate(const std::string &arguments) {
+  const std::string command =
+      "'" + BuildPath("ventrik-host") + "' validate " + arguments;
   ValidatorRun run;
   FILE *pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -63,6 +64,10 @@ ValidatorRun Validate(const std::string &module, const std::string &arguments) {
     run.outcomes[name] = outcome;
   }
   return run;
+}
+
+ValidatorRun Validate(const std::string &module, const std::string &arguments) {
+  return RunValidate("'" + BuildPath(module) + "' " + arguments);
 }
 
 class VariantTest : public ::testing::TestWithParam<const char *> {};
@@ -181,10 +186,24 @@ TEST(ValidatorTest, LevelsRunTheQuickChecksFirst) {
   EXPECT_LT(usual.output.find("version-query"), usual.output.find("fuzz"));
 }
 
-TEST(ValidatorTest, AnUnknownCheckIsAUsageError) {
-  const ValidatorRun run =
-      Validate("Ventrik.so", "--check nonesuch 2>/dev/null");
-  EXPECT_EQ(run.status, 2);
+TEST(ValidatorTest, TheModuleMayFollowTheOptions) {
+  const ValidatorRun run = RunValidate("--check process --check=load '" +
+                                       BuildPath("Ventrik.so") + "'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.outcomes.size(), 2u) << run.output;
+  EXPECT_EQ(run.outcomes.at("process"), "passed") << run.output;
+}
+
+TEST(ValidatorTest, BadUsageExitsWithTwo) {
+  for (const char *arguments :
+       {"--check nonesuch", "--level 0", "--level 4", "--timeout 0",
+        "--timeout 3601", "--timeout nan", "--seed abc", "--seed -5",
+        "--seed 18446744073709551616", "--nonesuch"}) {
+    const ValidatorRun run =
+        Validate("Ventrik.so", std::string(arguments) + " 2>/dev/null");
+    EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
+  }
+  EXPECT_EQ(Validate("Ventrik.so", "--help").status, 0);
 }
 
 } // namespace
