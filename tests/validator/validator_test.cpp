@@ -93,7 +93,7 @@ struct Broken {
   const char *module;
   const char *arguments;
   std::map<std::string, std::string> caught; // check -> outcome
-  const char *says;
+  std::vector<std::string> says;
 };
 
 void PrintTo(const Broken &broken, std::ostream *os) { *os << broken.module; }
@@ -104,7 +104,9 @@ TEST_P(BrokenModuleTest, IsCaughtByTheCheckMeantForIt) {
   const Broken &broken = GetParam();
   const ValidatorRun run = Validate(broken.module, broken.arguments);
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_THAT(run.output, HasSubstr(broken.says));
+  for (const std::string &text : broken.says) {
+    EXPECT_THAT(run.output, HasSubstr(text));
+  }
   ASSERT_FALSE(run.outcomes.empty()) << run.output;
   for (const auto &[name, outcome] : run.outcomes) {
     const auto caught = broken.caught.find(name);
@@ -118,26 +120,26 @@ const Broken kBroken[] = {
     {"broken-crash-in-process.so",
      "",
      {{"process", "crashed"}},
-     "during: PLUGPROCESS, first run"},
+     {"during: PLUGPROCESS, first run"}},
     {"broken-leak-per-object.so",
      "--level 3",
      {{"lifecycle", "failed"}, {"lifecycle-users", "failed"}},
-     "bytes per object"},
+     {"bytes per object"}},
     // A short limit for every check, so only the quick ones run beside
     // the two that meet the hang.
     {"broken-hang-in-receive.so",
      "--timeout 1 --check load --check register-once --check no-object "
      "--check boundaries --check fuzz",
      {{"boundaries", "timed out"}, {"fuzz", "timed out"}},
-     "no answer within 1.0 s; killed, during: PLUGRECEIVE"},
+     {"no answer within 1.0 s; killed, during: PLUGRECEIVE"}},
     {"broken-registers-twice.so",
      "",
      {{"register-once", "failed"}},
-     "PLUGTYPE on slot 1 called TsSetPointer 2 times, not once"},
+     {"PLUGTYPE on slot 1 called TsSetPointer 2 times, not once"}},
     {"broken-overread-command.so",
      "",
      {{"boundaries", "crashed"}, {"fuzz", "crashed"}},
-     "during: PLUGCOMMAND"},
+     {"during: PLUGCOMMAND"}},
     {"broken-too-few-exports.so",
      "",
      {{"load", "failed"},
@@ -149,7 +151,16 @@ const Broken kBroken[] = {
       {"boundaries", "skipped"},
       {"process", "skipped"},
       {"fuzz", "skipped"}},
-     "missing entry points: PLUGPROCESS, PLUGDESTROY"},
+     {"missing entry points: PLUGPROCESS, PLUGDESTROY"}},
+    {"broken-forks-in-process.so",
+     "",
+     {{"process", "failed"}},
+     {"left 2 processes running, now killed: "}},
+    {"broken-litters-outside.so",
+     "",
+     {{"process", "failed"}},
+     {"left files in TMPDIR (", "left files in the validator's work "
+                                "directory: litter-"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modules, BrokenModuleTest,

@@ -20,6 +20,8 @@ struct CheckContext {
   std::uint64_t seed = 0; // for the checks that draw random inputs
   // This check's own scratch directory: the child's working directory.
   std::string work_dir;
+  // Where TMPDIR, TMP and TEMP point in the child: a directory of its own.
+  std::string temp_dir;
 };
 
 // The child's side of the conversation with the parent.

@@ -36,7 +36,7 @@ const std::vector<Check> &AllChecks() {
        seconds(10), CheckBoundaries},
       {"process", 2,
        "PLUGPROCESS twice in a scratch directory leaves it as a host "
-       "expects and nothing outside it",
+       "expects and adds nothing beside it, above it or in TMPDIR",
        seconds(10), CheckProcess},
       {"fuzz", 2,
        "2,000 seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE inputs",

@@ -5,7 +5,10 @@
 // holds for every module: the second run adds no file the first did not
 // leave (temporary files would pile up), nothing looks like a leftover
 // temporary file, a file of the host's is left alone, the working
-// directory is the same, and the directory around it is unchanged.
+// directory is the same, and nothing is added around it: beside the
+// directory, in the validator's work directory above that, or in the
+// directory TMPDIR names (which is the check's own, so it starts empty).
+// Files written anywhere else go unseen.
 #include <unistd.h>
 
 #include <filesystem>
@@ -128,7 +131,18 @@ void CheckProcess(CheckRun &run) {
     return;
   }
   std::ofstream(kHostFile) << kHostText;
-  const std::set<std::string> around_before = Names(around);
+  // Every directory watched, with what it held before.
+  const fs::path temp = run.Context().temp_dir;
+  const struct Watched {
+    std::string what;
+    fs::path dir;
+    std::set<std::string> before;
+  } watched[] = {
+      {"beside its directory", around, Names(around)},
+      {"in the validator's work directory", around.parent_path(),
+       Names(around.parent_path())},
+      {"in TMPDIR (" + temp.string() + ")", temp, Names(temp)},
+  };
 
   LPSLOT slot = module.OpenSlot(1);
   run.Step("PLUGTYPE");
@@ -160,9 +174,10 @@ void CheckProcess(CheckRun &run) {
   }
   run.Expect(Contents(board / kHostFile) == kHostText,
              std::string("changed or removed the host's file ") + kHostFile);
-  const std::set<std::string> beside = Added(around_before, Names(around));
-  run.Expect(beside.empty(),
-             "left files beside its directory: " + Joined(beside));
+  for (const Watched &w : watched) {
+    const std::set<std::string> added = Added(w.before, Names(w.dir));
+    run.Expect(added.empty(), "left files " + w.what + ": " + Joined(added));
+  }
 }
 
 } // namespace ventrik_host::validator

@@ -10,10 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace ventrik_host::validator {
 
@@ -60,8 +65,15 @@ using Clock = std::chrono::steady_clock;
     ::close(null);
   }
   CheckRun run(context, channel);
-  // A module may write where it stands; let that be a scratch directory.
-  if (::chdir(context.work_dir.c_str()) != 0) {
+  // A module may write where it stands or where temporary files go; let
+  // both be scratch directories.
+  for (const char *name : {"TMPDIR", "TMP", "TEMP"}) {
+    ::setenv(name, context.temp_dir.c_str(), 1);
+  }
+  if (::getpgrp() != ::getpid()) {
+    // The group is killed after the check; it must be the module's alone.
+    run.Skip("cannot have a process group of its own");
+  } else if (::chdir(context.work_dir.c_str()) != 0) {
     run.Skip("cannot enter " + context.work_dir + ": " + std::strerror(errno));
   } else {
     check.body(run);
@@ -139,6 +151,37 @@ bool Drain(int fd, Transcript &transcript) {
   }
 }
 
+// The live processes of process group `group`, as "name (pid N)".
+std::vector<std::string> GroupMembers(pid_t group) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc", ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string pid = it->path().filename().string();
+    if (pid.empty() || pid.find_first_not_of("0123456789") != pid.npos) {
+      continue;
+    }
+    std::ifstream file(it->path() / "stat");
+    std::string stat;
+    std::getline(file, stat);
+    // pid (name) state ppid pgrp ...; the name may hold anything.
+    const std::size_t open = stat.find('(');
+    const std::size_t close = stat.rfind(')');
+    if (open == stat.npos || close == stat.npos || close < open) {
+      continue;
+    }
+    std::istringstream fields(stat.substr(close + 1));
+    char state = 0;
+    long ppid = 0, pgrp = 0;
+    if (fields >> state >> ppid >> pgrp && pgrp == group && state != 'Z' &&
+        state != 'X') {
+      out.push_back(stat.substr(open + 1, close - open - 1) + " (pid " + pid +
+                    ")");
+    }
+  }
+  return out;
+}
+
 std::string Ending(int status) {
   if (WIFSIGNALED(status)) {
     const int sig = WTERMSIG(status);
@@ -201,7 +244,9 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
     }
     pollfd polled[2] = {{pipe_open ? fds[0] : -1, POLLIN, 0},
                         {pidfd, POLLIN, 0}};
-    const int ready = ::poll(polled, 2, static_cast<int>(left.count()));
+    const int ready =
+        ::poll(polled, 2,
+               static_cast<int>(std::min<long long>(left.count(), INT_MAX)));
     if (ready < 0 && errno != EINTR) {
       break;
     }
@@ -213,11 +258,15 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
 
   int status = 0;
   if (!exited) {
-    ::kill(-pid, SIGKILL);
     ::kill(pid, SIGKILL);
   }
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  // Whatever the module started outlives the child in its group; none of
+  // it may run on after the check.  The group is the child's own (it
+  // checks that before the body runs), so this reaches nothing else.
+  const std::vector<std::string> strays = GroupMembers(pid);
+  ::kill(-pid, SIGKILL);
   if (pipe_open) {
     Drain(fds[0], transcript);
   }
@@ -242,6 +291,18 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
     report.outcome = Outcome::kSkipped;
   } else {
     report.outcome = Outcome::kPassed;
+  }
+  if (!strays.empty()) {
+    std::string names;
+    for (const std::string &stray : strays) {
+      names += names.empty() ? stray : ", " + stray;
+    }
+    report.findings.push_back("left " + std::to_string(strays.size()) +
+                              (strays.size() == 1 ? " process" : " processes") +
+                              " running, now killed: " + names);
+    if (!IsFailure(report.outcome)) {
+      report.outcome = Outcome::kFailed;
+    }
   }
   return report;
 }

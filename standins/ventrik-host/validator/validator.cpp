@@ -128,8 +128,10 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
       report.findings.push_back("the module does not load");
     } else {
       context.work_dir = work_root + "/" + check->name;
+      context.temp_dir = work_root + "/" + check->name + ".tmp";
       std::error_code ec;
       fs::create_directory(context.work_dir, ec);
+      fs::create_directory(context.temp_dir, ec);
       const auto limit = options.timeout_seconds
                              ? std::chrono::milliseconds(static_cast<long>(
                                    *options.timeout_seconds * 1000))
