@@ -205,7 +205,6 @@ void CheckBoundaries(CheckRun &run) {
   const EntryPoints &e = module.Entry();
   LPSLOT bare = module.OpenSlot(1);
   LPSLOT used = module.OpenSlot(kLargest);
-  run.Step("PLUGTYPE");
   module.Create(used);
   const std::vector<Call> calls = Calls();
   for (const auto &[slot, which] : {std::pair{used, " with an object"},

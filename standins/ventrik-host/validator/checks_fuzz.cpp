@@ -152,7 +152,7 @@ void Fuzz(CheckRun &run, int count, int recreate_one_in) {
     if (recreate_one_in > 0 && inputs.OneIn(recreate_one_in)) {
       run.Step(number + "PLUGDESTROY and PLUGTYPE");
       e.PLUGDESTROY(slot);
-      module.Create(slot);
+      module.Create(slot, "");
       ++recreated;
       continue;
     }

@@ -50,20 +50,23 @@ void RunCycles(CheckRun &run, bool with_users) {
     messages.push_back(std::make_unique<Prepared>(LeaveMessage(102)));
   }
 
+  // The cycles' step names PLUGTYPE; a step per object would be noise.
   auto cycle = [&] {
-    module.Create(slot);
+    module.Create(slot, "");
     for (const auto &message : messages) {
       e.PLUGBROADCAST(slot, message->buffer.data(),
                       static_cast<std::uint16_t>(message->buffer.size()));
     }
     e.PLUGDESTROY(slot);
   };
-  run.Step("warming up");
+  const std::string what = std::string(" of PLUGTYPE") +
+                           (with_users ? ", broadcasts" : "") +
+                           " and PLUGDESTROY";
+  run.Step(std::to_string(kWarmUp) + " warm-up cycles" + what);
   for (int i = 0; i < kWarmUp; ++i) {
     cycle();
   }
-  run.Step(std::to_string(kCycles) + " cycles of PLUGTYPE" +
-           (with_users ? ", broadcasts" : "") + " and PLUGDESTROY");
+  run.Step(std::to_string(kCycles) + " cycles" + what);
   module.ResetTally();
   const long before = static_cast<long>(HeapInUse());
   for (int i = 0; i < kCycles; ++i) {

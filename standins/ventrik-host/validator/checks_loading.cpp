@@ -40,7 +40,6 @@ void CheckLoadTime(CheckRun &run) {
   }
   const auto loaded = Clock::now();
   LPSLOT slot = module.OpenSlot(1);
-  run.Step("PLUGTYPE");
   module.Create(slot);
   run.Step("PLUGDESTROY");
   module.Entry().PLUGDESTROY(slot);

@@ -145,7 +145,6 @@ void CheckProcess(CheckRun &run) {
   };
 
   LPSLOT slot = module.OpenSlot(1);
-  run.Step("PLUGTYPE");
   module.Create(slot);
   std::map<std::string, long> after[2];
   unsigned results[2] = {};

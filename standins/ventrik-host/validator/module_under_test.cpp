@@ -2,13 +2,16 @@
 // slot.
 #include "module_under_test.h"
 
+#include <cstring>
+
 #include "../../../framework/entry_points.h"
 
 namespace ventrik_host::validator {
 
 ModuleUnderTest::ModuleUnderTest(CheckRun &run, std::uint16_t heap_size)
     : run_(run),
-      module_((run.Step("loading the module"), run.Context().module_path)) {
+      module_((run.Step("loading the module"), run.Context().module_path)),
+      title_(PLUG_TITLE_BUFFER_SIZE) {
   if (!module_.IsOpen()) {
     run_.Fail(module_.Error());
     return;
@@ -49,9 +52,13 @@ LPSLOT ModuleUnderTest::OpenSlot(std::uint16_t number) {
   return slot;
 }
 
-std::uint16_t ModuleUnderTest::Create(LPSLOT slot) noexcept {
-  char title[PLUG_TITLE_BUFFER_SIZE] = {};
-  return Entry().PLUGTYPE(slot, title);
+std::uint16_t ModuleUnderTest::Create(LPSLOT slot,
+                                      std::string_view step) noexcept {
+  if (!step.empty()) {
+    run_.Step(step);
+  }
+  std::memset(title_.data(), 0, title_.size());
+  return Entry().PLUGTYPE(slot, title_.chars());
 }
 
 int ModuleUnderTest::Tally(std::string_view service) const noexcept {

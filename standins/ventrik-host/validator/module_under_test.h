@@ -14,6 +14,7 @@
 
 #include "../plugin_module.h"
 #include "check.h"
+#include "guarded_buffer.h"
 #include "stand_in_host.h"
 
 namespace ventrik_host::validator {
@@ -35,8 +36,11 @@ public:
 
   // Opens slot `number` with a caller on the line.
   LPSLOT OpenSlot(std::uint16_t number);
-  // PLUGTYPE with a title buffer of the documented size.
-  std::uint16_t Create(LPSLOT slot) noexcept;
+  // PLUGTYPE with a title buffer of the documented size that ends at a
+  // guard page, so a module that writes past it crashes there and then.
+  // `step` is what the run is told it is doing; empty keeps the caller's.
+  std::uint16_t Create(LPSLOT slot,
+                       std::string_view step = "PLUGTYPE") noexcept;
 
   // Calls of `service` since the module was loaded (or since ResetTally).
   int Tally(std::string_view service) const noexcept;
@@ -48,6 +52,7 @@ private:
 
   CheckRun &run_;
   PluginModule module_;
+  GuardedBuffer title_;
   int start_result_ = 0;
   std::map<std::string, int, std::less<>> tally_;
   int total_calls_ = 0;
