@@ -153,11 +153,11 @@ const Broken kBroken[] = {
       {"fuzz", "skipped"}},
      {"missing entry points: PLUGPROCESS, PLUGDESTROY"}},
     // Every check that makes an object meets the long title where it is
-    // written, not later on the validator's own stack.
+    // written, not later on the validator's own stack.  Its answers for a
+    // slot with no object are not the framework's, which is no fault.
     {"broken-long-title.so",
      "",
      {{"register-once", "failed"},
-      {"no-object", "failed"},
       {"load-time", "crashed"},
       {"version-query", "crashed"},
       {"lifecycle", "crashed"},
@@ -165,7 +165,10 @@ const Broken kBroken[] = {
       {"process", "crashed"},
       {"fuzz", "crashed"}},
      {"PLUGTYPE on slot 1 wrote past the 256 bytes of the title buffer",
-      ", during: PLUGTYPE\n"}},
+      ", during: PLUGTYPE\n",
+      // Its other answers are its own business.
+      "answers differ from the framework's defaults: PLUGUNIQUE 0 "
+      "(framework: 1), PLUGDIALOG 0 (framework: 2)"}},
     {"broken-forks-in-process.so",
      "",
      {{"process", "failed"}},

@@ -19,8 +19,8 @@ const std::vector<Check> &AllChecks() {
        "title within its 256 bytes",
        seconds(5), CheckRegistersOnce},
       {"no-object", 1,
-       "every entry point answers a slot with no object with its neutral "
-       "default and calls nothing else",
+       "every entry point answers a slot with no object without crashing "
+       "or calling anything else; answers unlike the framework's are noted",
        seconds(5), CheckNoObject},
       {"version-query", 1,
        "PLUGDLLVERIFY with a sample of every curOS, null and given info, "

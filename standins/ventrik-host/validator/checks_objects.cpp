@@ -134,65 +134,76 @@ void CheckNoObject(CheckRun &run) {
   char in[] = "";
   char out[PLUG_TITLE_BUFFER_SIZE] = "";
 
-  // The results of the base operations: what a module built on the
-  // framework answers, and what a host may take as "nothing to do".
+  // Each call with what a module built on the framework answers.  Another
+  // module may answer otherwise; that is worth a note, not a failure,
+  // since a host takes any answer for a slot with no object.
   struct Answer {
     const char *call;
-    long expected; // kNoResult for the entry points that return nothing
+    const char *named; // how the note names it
+    long framework;    // kNoResult for the entry points that return nothing
     std::function<long()> invoke;
   };
   constexpr long kNoResult = -1;
   const Answer answers[] = {
-      {"PLUGPROCESS(slot)", 0, [&] { return e.PLUGPROCESS(slot); }},
-      {"PLUGUNIQUE(slot, \"\", out)", 1,
+      {"PLUGPROCESS(slot)", "PLUGPROCESS", 0,
+       [&] { return e.PLUGPROCESS(slot); }},
+      {"PLUGUNIQUE(slot, \"\", out)", "PLUGUNIQUE", 1,
        [&] { return e.PLUGUNIQUE(slot, in, out); }},
-      {"PLUGDIALOG(slot, 1)", 2, [&] { return e.PLUGDIALOG(slot, 1); }},
-      {"PLUGBUTTON(slot, 1)", 1, [&] { return e.PLUGBUTTON(slot, 1); }},
-      {"PLUGDATA(slot, 0, null)", 0,
+      {"PLUGDIALOG(slot, 1)", "PLUGDIALOG", 2,
+       [&] { return e.PLUGDIALOG(slot, 1); }},
+      {"PLUGBUTTON(slot, 1)", "PLUGBUTTON", 1,
+       [&] { return e.PLUGBUTTON(slot, 1); }},
+      {"PLUGDATA(slot, 0, null)", "PLUGDATA", 0,
        [&] { return e.PLUGDATA(slot, 0, nullptr); }},
-      {"PLUGMOUSE(slot, 1, 10, 10)", 1,
+      {"PLUGMOUSE(slot, 1, 10, 10)", "PLUGMOUSE", 1,
        [&] { return e.PLUGMOUSE(slot, 1, 10, 10); }},
-      {"PLUGDLLSIZE(slot)", 0, [&] { return e.PLUGDLLSIZE(slot); }},
-      {"PLUGNEXTDLL(slot, name, 255, dest, 255)", 0,
+      {"PLUGDLLSIZE(slot)", "PLUGDLLSIZE", 0,
+       [&] { return e.PLUGDLLSIZE(slot); }},
+      {"PLUGNEXTDLL(slot, name, 255, dest, 255)", "PLUGNEXTDLL", 0,
        [&] { return e.PLUGNEXTDLL(slot, name, 255, dest, 255); }},
-      {"PLUGDLLVERIFY(slot, 1, null, ...)", 1,
+      {"PLUGDLLVERIFY(slot, 1, null, ...)", "PLUGDLLVERIFY(curOS 1)", 1,
        [&] {
          return e.PLUGDLLVERIFY(slot, 1, nullptr, texts[0].data(),
                                 texts[1].data(), texts[2].data(),
                                 texts[3].data());
        }},
-      {"PLUGDLLVERIFY(slot, 0, null, ...)", 5,
+      {"PLUGDLLVERIFY(slot, 0, null, ...)", "PLUGDLLVERIFY(curOS 0)", 5,
        [&] {
          return e.PLUGDLLVERIFY(slot, 0, nullptr, texts[0].data(),
                                 texts[1].data(), texts[2].data(),
                                 texts[3].data());
        }},
-      {"PLUGCOMMAND(slot, bytes, 4)", 2,
+      {"PLUGCOMMAND(slot, bytes, 4)", "PLUGCOMMAND", 2,
        [&] { return e.PLUGCOMMAND(slot, bytes, 4); }},
-      {"PLUGBROADCAST(slot, bytes, 4)", 1,
+      {"PLUGBROADCAST(slot, bytes, 4)", "PLUGBROADCAST", 1,
        [&] { return e.PLUGBROADCAST(slot, bytes, 4); }},
-      {"PLUGRECEIVE(slot, bytes, 4, 7)", 1,
+      {"PLUGRECEIVE(slot, bytes, 4, 7)", "PLUGRECEIVE", 1,
        [&] { return e.PLUGRECEIVE(slot, bytes, 4, 7); }},
-      {"PLUGACTIVATE(slot, 1)", kNoResult,
+      {"PLUGACTIVATE(slot, 1)", "PLUGACTIVATE", kNoResult,
        [&] { return e.PLUGACTIVATE(slot, 1), kNoResult; }},
-      {"PLUGPAINT(slot, null, 1, rect)", kNoResult,
+      {"PLUGPAINT(slot, null, 1, rect)", "PLUGPAINT", kNoResult,
        [&] { return e.PLUGPAINT(slot, nullptr, 1, &rect), kNoResult; }},
-      {"PLUGRESIZE(slot, 80, 25)", kNoResult,
+      {"PLUGRESIZE(slot, 80, 25)", "PLUGRESIZE", kNoResult,
        [&] { return e.PLUGRESIZE(slot, 80, 25), kNoResult; }},
-      {"PLUGDESTROY(slot)", kNoResult,
+      {"PLUGDESTROY(slot)", "PLUGDESTROY", kNoResult,
        [&] { return e.PLUGDESTROY(slot), kNoResult; }},
   };
 
+  std::string differ;
   for (const Answer &answer : answers) {
     host.ClearCalls();
     run.Step(answer.call);
     const long result = answer.invoke();
-    run.Expect(result == answer.expected,
-               std::string(answer.call) + " answered " +
-                   std::to_string(result) + ", not " +
-                   std::to_string(answer.expected));
+    if (result != answer.framework) {
+      differ += (differ.empty() ? "" : ", ") + std::string(answer.named) + " " +
+                std::to_string(result) +
+                " (framework: " + std::to_string(answer.framework) + ")";
+    }
     const std::string others = OtherCalls(host, "TsGetPointer");
     run.Expect(others.empty(), std::string(answer.call) + " called " + others);
+  }
+  if (!differ.empty()) {
+    run.Note("answers differ from the framework's defaults: " + differ);
   }
   for (const auto &text : texts) {
     bool untouched = true;
