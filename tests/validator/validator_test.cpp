@@ -151,7 +151,8 @@ const Broken kBroken[] = {
       {"boundaries", "skipped"},
       {"process", "skipped"},
       {"fuzz", "skipped"}},
-     {"missing entry points: PLUGPROCESS, PLUGDESTROY"}},
+     {"missing entry points: PLUGPROCESS, PLUGDESTROY",
+      "the module does not load: this check and those below it are skipped"}},
     // Every check that makes an object meets the long title where it is
     // written, not later on the validator's own stack.  Its answers for a
     // slot with no object are not the framework's, which is no fault.
@@ -196,7 +197,9 @@ TEST(ValidatorTest, TheSameSeedGivesTheSameInputs) {
   const ValidatorRun second =
       Validate("Ventrik.so", "--check fuzz --seed 12345");
   EXPECT_EQ(first.status, 0) << first.output;
-  EXPECT_THAT(first.output, HasSubstr("replay with --seed 12345"));
+  EXPECT_THAT(first.output, HasSubstr("replay with: ventrik-host validate " +
+                                      BuildPath("Ventrik.so") +
+                                      " --check fuzz --seed 12345"));
   EXPECT_EQ(first.output, second.output);
   const ValidatorRun other =
       Validate("Ventrik.so", "--check fuzz --seed 54321");

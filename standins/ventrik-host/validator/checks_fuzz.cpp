@@ -128,10 +128,25 @@ private:
   std::mt19937_64 random_;
 };
 
-void Fuzz(CheckRun &run, int count, int recreate_one_in) {
+// `text` as one word for a POSIX shell.
+std::string ShellWord(const std::string &text) {
+  if (!text.empty() && text.find_first_not_of(
+                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU"
+                           "VWXYZ0123456789_-+=./:,@%") == std::string::npos) {
+    return text;
+  }
+  std::string out = "'";
+  for (char c : text) {
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return out + "'";
+}
+
+void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
   const std::uint64_t seed = run.Context().seed;
-  run.Note("seed " + std::to_string(seed) + "; replay with --seed " +
-           std::to_string(seed));
+  run.Note("seed " + std::to_string(seed) + "; replay with: ventrik-host " +
+           "validate " + ShellWord(run.Context().module_path) + " --check " +
+           check + " --seed " + std::to_string(seed));
   ModuleUnderTest module(run);
   if (!module.IsOpen()) {
     return;
@@ -201,8 +216,10 @@ void Fuzz(CheckRun &run, int count, int recreate_one_in) {
 
 } // namespace
 
-void CheckFuzz(CheckRun &run) { Fuzz(run, 2000, 0); }
+void CheckFuzz(CheckRun &run) { Fuzz(run, "fuzz", 2000, 0); }
 
-void CheckFuzzThorough(CheckRun &run) { Fuzz(run, 50000, 400); }
+void CheckFuzzThorough(CheckRun &run) {
+  Fuzz(run, "fuzz-thorough", 50000, 400);
+}
 
 } // namespace ventrik_host::validator

@@ -120,12 +120,19 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
 
   std::map<Outcome, int> counts;
   bool loads = true;
+  bool told_not_loading = false;
   const std::vector<const Check *> checks = Selected(options);
   for (const Check *check : checks) {
     CheckReport report;
     if (!loads) {
       report.outcome = Outcome::kSkipped;
-      report.findings.push_back("the module does not load");
+      // Said once: the same reason under every check is noise.
+      if (!told_not_loading) {
+        report.findings.push_back(
+            "the module does not load: this check and those below it are "
+            "skipped");
+        told_not_loading = true;
+      }
     } else {
       context.work_dir = work_root + "/" + check->name;
       context.temp_dir = work_root + "/" + check->name + ".tmp";
