@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include "bind_entry_points.h"
+
 namespace ventrik_host {
 
 PluginModule::PluginModule(const std::string &path) : path_(path) {
@@ -12,15 +14,10 @@ PluginModule::PluginModule(const std::string &path) : path_(path) {
     error_ = why ? why : "the module does not load";
     return;
   }
-  std::string missing;
-#define VENTRIK_RESOLVE(name)                                                  \
-  entry_.name =                                                                \
-      reinterpret_cast<decltype(entry_.name)>(::dlsym(handle_, #name));        \
-  if (entry_.name == nullptr) {                                                \
-    missing += missing.empty() ? #name : ", " #name;                           \
-  }
-  PLUG_ENTRY_POINTS(VENTRIK_RESOLVE)
-#undef VENTRIK_RESOLVE
+  const std::string missing =
+      BindEntryPoints(entry_, [this](const char *name, int /*ordinal*/) {
+        return reinterpret_cast<AnyFunction>(::dlsym(handle_, name));
+      });
   if (!missing.empty()) {
     error_ = path + ": missing entry points: " + missing;
     ::dlclose(handle_);

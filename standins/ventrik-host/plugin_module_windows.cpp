@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "plug_ordinals.h"
+#include "bind_entry_points.h"
 
 namespace ventrik_host {
 namespace {
@@ -35,18 +35,11 @@ PluginModule::PluginModule(const std::string &path) : path_(path) {
     return;
   }
   handle_ = module;
-  std::string missing;
-  // GetProcAddress hands back a generic function pointer; the entry point's
-  // own type is the one it was exported with.
-#define VENTRIK_RESOLVE(name)                                                  \
-  entry_.name =                                                                \
-      reinterpret_cast<decltype(entry_.name)>(reinterpret_cast<void (*)()>(    \
-          ::GetProcAddress(module, MAKEINTRESOURCEA(PLUG_ORDINAL_##name))));   \
-  if (entry_.name == nullptr) {                                                \
-    missing += missing.empty() ? #name : ", " #name;                           \
-  }
-  PLUG_ENTRY_POINTS(VENTRIK_RESOLVE)
-#undef VENTRIK_RESOLVE
+  const std::string missing =
+      BindEntryPoints(entry_, [module](const char * /*name*/, int ordinal) {
+        return reinterpret_cast<AnyFunction>(
+            ::GetProcAddress(module, MAKEINTRESOURCEA(ordinal)));
+      });
   if (!missing.empty()) {
     error_ = path + ": missing entry points: " + missing;
     ::FreeLibrary(module);
