@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin.h"
-#include "stand_in_host.h"
-#include "support/broadcast_builder.h"
+#include "framework/plugin.h"
+#include "standins/tarselw/stand_in_host.h"
+#include "tests/support/broadcast_builder.h"
 
 namespace {
 

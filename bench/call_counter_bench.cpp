@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "first_text_line.h"
-#include "plugin_module.h"
-#include "platform_file_system.h"
-#include "stand_in_host.h"
+#include "callcounter/first_text_line.h"
+#include "platform/files/platform_file_system.h"
+#include "standins/tarselw/stand_in_host.h"
+#include "tools/hosting/plugin_module.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "call_counter_record.h"
-#include "durable_replace.h"
-#include "file_system.h"
-#include "first_text_line.h"
-#include "marlek.h"
-#include "number_text.h"
+#include "callcounter/call_counter_record.h"
+#include "callcounter/durable_replace.h"
+#include "callcounter/first_text_line.h"
+#include "callcounter/marlek.h"
+#include "callcounter/number_text.h"
+#include "platform/files/file_system.h"
 
 #ifndef VENTRIK_LAST_CALLER_FIELD
 #error "VENTRIK_LAST_CALLER_FIELD names the user field recorded as last caller"

@@ -1,8 +1,8 @@
 // The one-line record of "call_cnt.cfg".
-#include "call_counter_record.h"
+#include "callcounter/call_counter_record.h"
 
-#include "marlek.h"
-#include "number_text.h"
+#include "callcounter/marlek.h"
+#include "callcounter/number_text.h"
 
 CallCounterRecord CallCounterRecord::FromLine(std::string_view line) {
   // The line is a C text on the platform: a NUL ends it.

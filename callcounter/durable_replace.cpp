@@ -1,5 +1,5 @@
 // Rewriting a whole file durably: a new file, then one atomic replacement.
-#include "durable_replace.h"
+#include "callcounter/durable_replace.h"
 
 bool ReplaceWholeFile(files::FileSystem &fs, const std::string &path,
                       std::string_view contents) noexcept {

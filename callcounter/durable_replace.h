@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_system.h"
+#include "platform/files/file_system.h"
 
 // Writes `contents` to a new file beside `path`, syncs it, puts it in the
 // place of `path` and syncs the directory.  On any failure before the

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "marlek.h"
+#include "callcounter/marlek.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The first line of a file read as text.
-#include "first_text_line.h"
+#include "callcounter/first_text_line.h"
 
 #include <cstddef>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "file_system.h"
+#include "platform/files/file_system.h"
 
 // The characters of `path` up to its first line feed (not included) or
 // its end, whichever comes first; however long the line is, it is read

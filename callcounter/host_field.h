@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "../framework/plugin.h"
+#include "framework/plugin.h"
 
 namespace host_field {
 

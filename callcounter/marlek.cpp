@@ -1,5 +1,5 @@
 // The call counter's object: its caption, and the factory the entry points use.
-#include "marlek.h"
+#include "callcounter/marlek.h"
 
 #include <new>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "../framework/plugin.h"
+#include "framework/plugin.h"
 
 class Marlek : public Plugin {
 public:

@@ -1,5 +1,5 @@
 // The one decimal reader and the one decimal writer (see number_text.h).
-#include "number_text.h"
+#include "callcounter/number_text.h"
 
 #include <string_view>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "host_field.h"
-#include "marlek.h"
-#include "number_text.h"
+#include "callcounter/host_field.h"
+#include "callcounter/marlek.h"
+#include "callcounter/number_text.h"
 
 namespace {
 

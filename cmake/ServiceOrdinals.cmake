@@ -10,7 +10,7 @@ set(_expander ${CMAKE_SOURCE_DIR}/cmake/service_ordinals.c)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${_list} ${_expander})
 execute_process(
-  COMMAND ${CMAKE_C_COMPILER} -E -P -I${CMAKE_SOURCE_DIR}/host ${_expander}
+  COMMAND ${CMAKE_C_COMPILER} -E -P -I${CMAKE_SOURCE_DIR} ${_expander}
   OUTPUT_VARIABLE _expanded
   RESULT_VARIABLE _status)
 if(NOT _status EQUAL 0)

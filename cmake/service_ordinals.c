@@ -4,7 +4,7 @@
  * definition files are made from the very lists the declarations are.
  * The names follow the families' naming rules in tarselw.h.
  */
-#include "ts_service_list.h"
+#include "host/ts_service_list.h"
 
 #define ROW(name, ordinal) TS_ORDINAL name ordinal
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "broadcast_message.h"
-#include "plugin.h"
+#include "framework/broadcast_message.h"
+#include "framework/plugin.h"
 
 namespace {
 

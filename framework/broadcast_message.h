@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "broad_enter.h"
+#include "framework/broad_enter.h"
 
 namespace broadcast {
 

@@ -1,6 +1,6 @@
 // The list of users on other slots: insertion at the front, removal of the
 // front-most equal entry.
-#include "connected_user_list.h"
+#include "framework/connected_user_list.h"
 
 #include <new>
 

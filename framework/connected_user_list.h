@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <forward_list>
 
-#include "broad_enter.h"
+#include "framework/broad_enter.h"
 
 class ConnectedUserList {
 public:

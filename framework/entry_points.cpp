@@ -1,12 +1,12 @@
 // The exported entry points: find the slot's object and forward.
-#include "entry_points.h"
+#include "framework/entry_points.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "../standins/win16/win16.h"
-#include "plugin.h"
+#include "framework/plugin.h"
+#include "platform/win16/win16.h"
 
 namespace {
 

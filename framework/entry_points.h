@@ -23,8 +23,8 @@
 
 #include <stdint.h>
 
-#include "../host/tarselw.h"
-#include "../standins/win16/win16_types.h"
+#include "host/tarselw.h"
+#include "platform/win16/win16_types.h"
 
 /* PLUGTYPE's title buffer: the title, or the module name, a NUL and the
  * argument text, cut to fit. */

@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "../standins/win16/win16.h"
-#include "plugin.h"
+#include "framework/plugin.h"
+#include "platform/win16/win16.h"
 
 std::uint32_t Plugin::ModuleSize(const char *name) noexcept {
   win16::OFSTRUCT of{};

@@ -1,6 +1,6 @@
 // The base class's own behaviour: construction, destruction, and the module
 // checks it runs on the module the plug-in names.
-#include "plugin.h"
+#include "framework/plugin.h"
 
 Plugin::Plugin(LPSLOT slot) noexcept : SlotH(slot) {}
 

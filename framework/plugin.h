@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "connected_user_list.h"
-#include "entry_points.h"
+#include "framework/connected_user_list.h"
+#include "framework/entry_points.h"
 
 // The neutral results, shared by the base operations and by the entry
 // points when a slot has no object.

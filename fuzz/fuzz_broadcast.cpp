@@ -14,9 +14,9 @@
 #include <iterator>
 #include <memory>
 
-#include "broadcast_message.h"
-#include "plugin.h"
-#include "stand_in_host.h"
+#include "framework/broadcast_message.h"
+#include "framework/plugin.h"
+#include "standins/tarselw/stand_in_host.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "call_counter_record.h"
-#include "first_text_line.h"
-#include "test_file_system.h"
+#include "callcounter/call_counter_record.h"
+#include "callcounter/first_text_line.h"
+#include "tests/support/test_file_system.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "marlek.h"
+#include "callcounter/marlek.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {

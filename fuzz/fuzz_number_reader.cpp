@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "number_text.h"
+#include "callcounter/number_text.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "module_version_block.h"
-#include "version_info_buffer.h"
-#include "version_tree.h"
+#include "version_resource/module_version_block.h"
+#include "version_resource/version_info_buffer.h"
+#include "version_resource/version_tree.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include <stdint.h>
 
-#include "ts_service_list.h"
+#include "host/ts_service_list.h"
 
 #if defined(_WIN32)
 #if defined(TARSELW_BUILDING)

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "module_version_block.h"
+#include "version_resource/module_version_block.h"
 
 namespace win16::module_file {
 

@@ -1,5 +1,5 @@
 // Tells a module file's container apart by its first bytes.
-#include "module_version_block.h"
+#include "version_resource/module_version_block.h"
 
 namespace win16::module_file {
 

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "byte_reader.h"
+#include "version_resource/byte_reader.h"
 
 namespace win16::module_file {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "module_version_block.h"
+#include "version_resource/module_version_block.h"
 
 namespace win16::module_file {
 

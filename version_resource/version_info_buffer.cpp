@@ -1,10 +1,10 @@
 // Builds and reads the buffer of a version resource.
-#include "version_info_buffer.h"
+#include "version_resource/version_info_buffer.h"
 
 #include <cstring>
 #include <vector>
 
-#include "version_tree.h"
+#include "version_resource/version_tree.h"
 
 namespace win16::version_buffer {
 

@@ -13,7 +13,7 @@
 #include <span>
 #include <string_view>
 
-#include "byte_reader.h"
+#include "version_resource/byte_reader.h"
 
 namespace win16::version_buffer {
 

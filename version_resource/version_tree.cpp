@@ -1,5 +1,5 @@
 // Walks the blocks of a version resource, bounded by the bytes given.
-#include "version_tree.h"
+#include "version_resource/version_tree.h"
 
 #include <algorithm>
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_reader.h"
+#include "version_resource/byte_reader.h"
 
 namespace win16::version_tree {
 

@@ -1,5 +1,5 @@
 // Lays out version trees block by block, each on a 4-byte boundary.
-#include "version_tree_writer.h"
+#include "version_resource/version_tree_writer.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // Which file system the plug-in uses.
-#include "file_system.h"
-#include "platform_file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/files/platform_file_system.h"
 
 namespace files {
 namespace {

@@ -2,7 +2,7 @@
 // (posix_file_system.cpp) or Windows (windows_file_system.cpp).
 #pragma once
 
-#include "file_system.h"
+#include "platform/files/file_system.h"
 
 namespace files {
 

@@ -1,5 +1,5 @@
 // The file interface over POSIX calls.
-#include "platform_file_system.h"
+#include "platform/files/platform_file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include <climits>
 #include <string>
 
-#include "platform_file_system.h"
+#include "platform/files/platform_file_system.h"
 
 namespace files {
 namespace {

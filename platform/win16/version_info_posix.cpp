@@ -8,9 +8,9 @@
 #include <cstring>
 #include <span>
 
-#include "module_version_block.h"
-#include "version_info_buffer.h"
-#include "win16.h"
+#include "platform/win16/win16.h"
+#include "version_resource/module_version_block.h"
+#include "version_resource/version_info_buffer.h"
 
 namespace win16 {
 

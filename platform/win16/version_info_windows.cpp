@@ -2,7 +2,7 @@
 // (A) form.
 #include <windows.h>
 
-#include "win16.h"
+#include "platform/win16/win16.h"
 
 namespace win16 {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "win16_types.h"
+#include "platform/win16/win16_types.h"
 
 #if defined(_WIN32)
 // <windows.h> spells several of the names below as macros: constants, the

@@ -1,5 +1,5 @@
 // The 16-bit Windows functions over POSIX.
-#include "win16.h"
+#include "platform/win16/win16.h"
 
 #include <fcntl.h>
 #include <strings.h>

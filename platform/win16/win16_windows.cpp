@@ -1,6 +1,6 @@
 // The 16-bit Windows functions on Windows: each is the real API function,
 // called by its 8-bit (A) name where the system has two forms.
-#include "win16.h"
+#include "platform/win16/win16.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Host date values: seconds since 1970-01-01 00:00 board time.
 #include <cstdint>
 
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
 
 namespace tarselw {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "slot_state.h"
-#include "stand_in_host.h"
+#include "standins/tarselw/slot_state.h"
+#include "standins/tarselw/stand_in_host.h"
 
 using tarselw::Host;
 using tarselw::ServiceCall;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
 
 // The object behind an LPSLOT: its address is the handle the module sees.
 struct TsSlotHandle {

@@ -1,10 +1,10 @@
 // The in-process host: slots, board, clock and the record of service calls.
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
 
 #include <ctime>
 #include <stdexcept>
 
-#include "slot_state.h"
+#include "standins/tarselw/slot_state.h"
 
 namespace tarselw {
 

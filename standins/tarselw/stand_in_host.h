@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "../../host/tarselw.h"
+#include "host/tarselw.h"
 
 namespace tarselw {
 

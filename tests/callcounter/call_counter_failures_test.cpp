@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "entry_points.h"
-#include "file_system.h"
-#include "host_fixture.h"
-#include "test_file_system.h"
+#include "framework/entry_points.h"
+#include "platform/files/file_system.h"
+#include "tests/support/host_fixture.h"
+#include "tests/support/test_file_system.h"
 
 namespace {
 

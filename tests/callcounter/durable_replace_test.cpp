@@ -1,11 +1,11 @@
 // Rewriting a file whole, against a file system that fails or stops at
 // every step.
-#include "durable_replace.h"
+#include "callcounter/durable_replace.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "test_file_system.h"
+#include "tests/support/test_file_system.h"
 
 namespace {
 

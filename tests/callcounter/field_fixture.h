@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host_fixture.h"
-#include "marlek.h"
+#include "callcounter/marlek.h"
+#include "tests/support/host_fixture.h"
 
 class FieldTest : public HostTest {
 protected:

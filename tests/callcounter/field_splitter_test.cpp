@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "marlek.h"
+#include "callcounter/marlek.h"
 
 namespace {
 

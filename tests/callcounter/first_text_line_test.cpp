@@ -1,12 +1,12 @@
 // The first line of a file read as text.
-#include "first_text_line.h"
+#include "callcounter/first_text_line.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "test_file_system.h"
+#include "tests/support/test_file_system.h"
 
 namespace {
 

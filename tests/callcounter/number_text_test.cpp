@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "number_text.h"
+#include "callcounter/number_text.h"
 
 namespace {
 

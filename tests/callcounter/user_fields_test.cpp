@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "field_fixture.h"
+#include "tests/callcounter/field_fixture.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "failing_allocator.h"
-#include "host_fixture.h"
-#include "support/broadcast_builder.h"
-#include "test_plugins.h"
+#include "tests/framework/failing_allocator.h"
+#include "tests/framework/test_plugins.h"
+#include "tests/support/broadcast_builder.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

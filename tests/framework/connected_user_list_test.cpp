@@ -1,5 +1,5 @@
 // The users-on-other-slots list and the record equality it relies on.
-#include "connected_user_list.h"
+#include "framework/connected_user_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin.h"
-#include "stand_in_host.h"
+#include "framework/plugin.h"
+#include "standins/tarselw/stand_in_host.h"
 
 class EchoPlugin : public Plugin {
 public:

@@ -1,6 +1,6 @@
 // A replacement operator new that fails on chosen attempts, to test allocation
 // failures.
-#include "failing_allocator.h"
+#include "tests/framework/failing_allocator.h"
 
 #include <cstdlib>
 #include <new>

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "echo_plugin.h"
-#include "host_fixture.h"
-#include "test_plugins.h"
+#include "tests/framework/echo_plugin.h"
+#include "tests/framework/test_plugins.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

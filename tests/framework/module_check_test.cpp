@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "module_file_builder.h"
-#include "test_plugins.h"
+#include "tests/framework/test_plugins.h"
+#include "tests/support/module_file_builder.h"
 
 namespace {
 

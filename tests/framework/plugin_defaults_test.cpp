@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host_fixture.h"
-#include "test_plugins.h"
+#include "tests/framework/test_plugins.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "host_fixture.h"
-#include "test_plugins.h"
+#include "tests/framework/test_plugins.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

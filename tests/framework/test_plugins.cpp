@@ -1,6 +1,6 @@
 // The framework's test build has no concrete plug-in: tests choose what
 // CreatePlugin makes.
-#include "test_plugins.h"
+#include "tests/framework/test_plugins.h"
 
 std::function<Plugin *(LPSLOT)> g_make_plugin;
 

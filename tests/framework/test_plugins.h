@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "plugin.h"
+#include "framework/plugin.h"
 
 // Overrides only what it must: everything else is the base's.
 class MinimalPlugin : public Plugin {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../../framework/plugin.h"
-#include "host_fixture.h"
-#include "loaded_module.h"
-#include "support/broadcast_builder.h"
+#include "framework/plugin.h"
+#include "tests/module/loaded_module.h"
+#include "tests/support/broadcast_builder.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <regex>
 #include <string>
 
-#include "board_directory.h"
-#include "loaded_module.h"
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
+#include "tests/module/board_directory.h"
+#include "tests/module/loaded_module.h"
 
 namespace {
 

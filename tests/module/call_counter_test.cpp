@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "board_directory.h"
-#include "host_fixture.h"
-#include "loaded_module.h"
+#include "tests/module/board_directory.h"
+#include "tests/module/loaded_module.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "host_fixture.h"
-#include "loaded_module.h"
+#include "tests/module/loaded_module.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "loaded_module.h"
+#include "tests/module/loaded_module.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "../../framework/entry_points.h"
+#include "framework/entry_points.h"
 
 static void *stored_pointer;
 static int caption_calls;

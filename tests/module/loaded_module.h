@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "plugin_module.h"
+#include "tools/hosting/plugin_module.h"
 
 struct ModuleVariant {
   const char *file;        // the module's file name in the build directory

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "host_fixture.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

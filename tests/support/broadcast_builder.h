@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "broadcast_messages.h"
+#include "tools/hosting/broadcast_messages.h"
 
 namespace test_broadcast {
 

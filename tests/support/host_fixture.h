@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
 
 class HostTest : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 // Lays out the minimal ELF and PE files the tests and fuzz seeds use.
-#include "module_file_builder.h"
+#include "tests/support/module_file_builder.h"
 
 #include <fstream>
 #include <iterator>

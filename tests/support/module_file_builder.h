@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "version_tree_writer.h"
+#include "version_resource/version_tree_writer.h"
 
 namespace test_modules {
 

@@ -1,5 +1,5 @@
 // An in-memory file system for tests, which fails or stops on request.
-#include "test_file_system.h"
+#include "tests/support/test_file_system.h"
 
 #include <algorithm>
 #include <cstring>

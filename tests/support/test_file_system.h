@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "file_system.h"
+#include "platform/files/file_system.h"
 
 namespace files {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "module_file_builder.h"
+#include "tests/support/module_file_builder.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "module_file_builder.h"
-#include "module_version_block.h"
-#include "version_info_buffer.h"
-#include "version_tree_writer.h"
+#include "tests/support/module_file_builder.h"
+#include "version_resource/module_version_block.h"
+#include "version_resource/version_info_buffer.h"
+#include "version_resource/version_tree_writer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "plug_ordinals.h"
-#include "plugin_module.h"
+#include "tools/hosting/plugin_module.h"
 
 namespace ventrik_host {
 

@@ -1,12 +1,12 @@
 // The broadcast messages a host sends: one caller's record, all callers on,
 // enter and leave.
-#include "broadcast_messages.h"
+#include "tools/hosting/broadcast_messages.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
 
 namespace ventrik_host {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../../framework/broadcast_message.h"
+#include "framework/broadcast_message.h"
 
 namespace ventrik_host {
 

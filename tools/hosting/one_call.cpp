@@ -1,5 +1,5 @@
 // One call on one slot, the way the host runs a plug-in for a caller.
-#include "one_call.h"
+#include "tools/hosting/one_call.h"
 
 namespace ventrik_host {
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "plugin_module.h"
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
+#include "tools/hosting/plugin_module.h"
 
 namespace ventrik_host {
 

@@ -1,9 +1,9 @@
 // Loading a module with dlopen and resolving its entry points by name.
-#include "plugin_module.h"
+#include "tools/hosting/plugin_module.h"
 
 #include <dlfcn.h>
 
-#include "bind_entry_points.h"
+#include "tools/hosting/bind_entry_points.h"
 
 namespace ventrik_host {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "../../framework/entry_points.h"
+#include "framework/entry_points.h"
 
 namespace ventrik_host {
 

@@ -1,12 +1,12 @@
 // Loading a module on Windows: LoadLibrary, and every entry point resolved
 // by its export ordinal, as the host binds them.
-#include "plugin_module.h"
+#include "tools/hosting/plugin_module.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "bind_entry_points.h"
+#include "tools/hosting/bind_entry_points.h"
 
 namespace ventrik_host {
 namespace {

@@ -1,11 +1,11 @@
 // One call of every entry point, with its result printed beside it.
-#include "probe.h"
+#include "tools/hosting/probe.h"
 
 #include <cstring>
 #include <iomanip>
 #include <string>
 
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
 
 namespace ventrik_host {
 namespace {

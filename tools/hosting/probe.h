@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "plugin_module.h"
+#include "tools/hosting/plugin_module.h"
 
 namespace ventrik_host {
 

@@ -1,14 +1,14 @@
 // Callers arriving on slots and hanging up, with the broadcasts a real host
 // would send.
-#include "session.h"
+#include "tools/hosting/session.h"
 
 #include <algorithm>
 #include <map>
 #include <span>
 #include <string>
 
-#include "broadcast_messages.h"
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
+#include "tools/hosting/broadcast_messages.h"
 
 namespace ventrik_host {
 namespace {

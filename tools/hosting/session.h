@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin_module.h"
-#include "session_script.h"
+#include "tools/hosting/plugin_module.h"
+#include "tools/hosting/session_script.h"
 
 namespace ventrik_host {
 

@@ -1,5 +1,5 @@
 // Session events from the command line or a script file, one per line.
-#include "session_script.h"
+#include "tools/hosting/session_script.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Draws a dialog the module built as text for a terminal.
-#include "window_text.h"
+#include "tools/hosting/window_text.h"
 
 #include <algorithm>
 #include <cstdint>

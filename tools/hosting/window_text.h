@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
 
 namespace ventrik_host {
 

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "version_tree_writer.h"
+#include "version_resource/version_tree_writer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Broadcast messages as raw bytes, built for the checks.
-#include "broadcast_bytes.h"
+#include "tools/validator/broadcast_bytes.h"
 
 #include <cstring>
 

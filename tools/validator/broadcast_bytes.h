@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../../../framework/broad_enter.h"
+#include "framework/broad_enter.h"
 
 namespace ventrik_host::validator {
 

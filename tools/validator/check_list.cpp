@@ -1,5 +1,5 @@
 // The checks by name, with the level that runs them and their time limit.
-#include "checks.h"
+#include "tools/validator/checks.h"
 
 namespace ventrik_host::validator {
 

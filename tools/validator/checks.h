@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "check.h"
+#include "tools/validator/check.h"
 
 namespace ventrik_host::validator {
 

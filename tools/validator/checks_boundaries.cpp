@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "broadcast_bytes.h"
-#include "checks.h"
-#include "guarded_buffer.h"
-#include "module_under_test.h"
+#include "tools/validator/broadcast_bytes.h"
+#include "tools/validator/checks.h"
+#include "tools/validator/guarded_buffer.h"
+#include "tools/validator/module_under_test.h"
 
 namespace ventrik_host::validator {
 namespace {

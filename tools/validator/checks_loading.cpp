@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
-#include "checks.h"
-#include "module_under_test.h"
+#include "tools/validator/checks.h"
+#include "tools/validator/module_under_test.h"
 
 namespace ventrik_host::validator {
 

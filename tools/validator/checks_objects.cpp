@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "../../../framework/entry_points.h"
-#include "checks.h"
-#include "module_under_test.h"
+#include "framework/entry_points.h"
+#include "tools/validator/checks.h"
+#include "tools/validator/module_under_test.h"
 
 namespace ventrik_host::validator {
 namespace {

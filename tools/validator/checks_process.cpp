@@ -18,8 +18,8 @@
 #include <sstream>
 #include <string>
 
-#include "checks.h"
-#include "module_under_test.h"
+#include "tools/validator/checks.h"
+#include "tools/validator/module_under_test.h"
 
 namespace ventrik_host::validator {
 namespace {

@@ -1,6 +1,6 @@
 // One check in a child process with a time limit, so a crash or a hang is a
 // result.
-#include "child_process.h"
+#include "tools/validator/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

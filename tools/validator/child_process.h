@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
-#include "outcome.h"
+#include "tools/validator/check.h"
+#include "tools/validator/outcome.h"
 
 namespace ventrik_host::validator {
 

@@ -1,5 +1,5 @@
 // Buffers that end at an inaccessible page, so an overrun crashes at once.
-#include "guarded_buffer.h"
+#include "tools/validator/guarded_buffer.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // How much heap is in use, from the allocator in the build (malloc or ASan's).
-#include "heap_in_use.h"
+#include "tools/validator/heap_in_use.h"
 
 #include <malloc.h>
 

@@ -1,10 +1,10 @@
 // The module a check loads, with its entry points bound and an object on a
 // slot.
-#include "module_under_test.h"
+#include "tools/validator/module_under_test.h"
 
 #include <cstring>
 
-#include "../../../framework/entry_points.h"
+#include "framework/entry_points.h"
 
 namespace ventrik_host::validator {
 

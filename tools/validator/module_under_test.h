@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "../plugin_module.h"
-#include "check.h"
-#include "guarded_buffer.h"
-#include "stand_in_host.h"
+#include "standins/tarselw/stand_in_host.h"
+#include "tools/hosting/plugin_module.h"
+#include "tools/validator/check.h"
+#include "tools/validator/guarded_buffer.h"
 
 namespace ventrik_host::validator {
 

@@ -1,6 +1,6 @@
 // Runs the chosen checks, each in its own child, and reports them with a
 // summary.
-#include "validator.h"
+#include "tools/validator/validator.h"
 
 #include <stdlib.h>
 
@@ -10,8 +10,8 @@
 #include <map>
 #include <random>
 
-#include "checks.h"
-#include "child_process.h"
+#include "tools/validator/checks.h"
+#include "tools/validator/child_process.h"
 
 namespace ventrik_host::validator {
 namespace {

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "command.h"
-#include "one_call.h"
-#include "plugin_module.h"
-#include "window_text.h"
+#include "tools/hosting/one_call.h"
+#include "tools/hosting/plugin_module.h"
+#include "tools/hosting/window_text.h"
+#include "tools/ventrik-host/command.h"
 
 namespace ventrik_host {
 namespace {

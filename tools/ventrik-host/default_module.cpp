@@ -1,7 +1,7 @@
 // Where the host program looks for a module when none is named.
 #include <filesystem>
 
-#include "command.h"
+#include "tools/ventrik-host/command.h"
 
 namespace ventrik_host {
 

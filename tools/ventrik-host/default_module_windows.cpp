@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "command.h"
+#include "tools/ventrik-host/command.h"
 
 namespace ventrik_host {
 

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <vector>
 
-#include "command.h"
+#include "tools/ventrik-host/command.h"
 
 namespace {
 

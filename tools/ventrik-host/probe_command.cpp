@@ -2,9 +2,9 @@
 #include <iostream>
 #include <memory>
 
-#include "command.h"
-#include "plugin_module.h"
-#include "probe.h"
+#include "tools/hosting/plugin_module.h"
+#include "tools/hosting/probe.h"
+#include "tools/ventrik-host/command.h"
 
 namespace ventrik_host {
 

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <memory>
 
-#include "command.h"
-#include "plugin_module.h"
-#include "session.h"
-#include "session_script.h"
+#include "tools/hosting/plugin_module.h"
+#include "tools/hosting/session.h"
+#include "tools/hosting/session_script.h"
+#include "tools/ventrik-host/command.h"
 
 namespace ventrik_host {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "command.h"
-#include "validator/validator.h"
+#include "tools/validator/validator.h"
+#include "tools/ventrik-host/command.h"
 
 namespace ventrik_host {
 namespace {

@@ -3,7 +3,7 @@
 // figures), so a Windows build of the program only says so.
 #include <iostream>
 
-#include "command.h"
+#include "tools/ventrik-host/command.h"
 
 namespace ventrik_host {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "version_tree.h"
-#include "win16.h"
+#include "platform/win16/win16.h"
+#include "tools/ventrik-host/command.h"
+#include "version_resource/version_tree.h"
 
 namespace ventrik_host {
 

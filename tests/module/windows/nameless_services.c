@@ -9,7 +9,7 @@
 #include <string.h>
 
 #define TARSELW_BUILDING
-#include "../../../host/tarselw.h"
+#include "host/tarselw.h"
 
 static char service_log[8192];
 static void *stored_pointer;

@@ -11,7 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "../../../framework/entry_points.h"
+#include "framework/entry_points.h"
 #include "plug_ordinals.h"
 
 static int failures;

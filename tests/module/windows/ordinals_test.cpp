@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "host_fixture.h"
-#include "module/loaded_module.h"
+#include "tests/module/loaded_module.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

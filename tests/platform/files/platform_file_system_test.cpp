@@ -1,5 +1,5 @@
 // The file interface over the platform's calls, in a directory of its own.
-#include "platform_file_system.h"
+#include "platform/files/platform_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "test_file_system.h"
+#include "tests/support/test_file_system.h"
 
 namespace {
 

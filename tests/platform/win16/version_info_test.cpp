@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "module_file_builder.h"
-#include "win16.h"
+#include "platform/win16/win16.h"
+#include "tests/support/module_file_builder.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "module/loaded_module.h"
-#include "session.h"
-#include "session_script.h"
+#include "tests/module/loaded_module.h"
+#include "tools/hosting/session.h"
+#include "tools/hosting/session_script.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Dialogs drawn as text.
-#include "window_text.h"
+#include "tools/hosting/window_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <new>
 
-#include "plugin.h"
+#include "framework/plugin.h"
 
 namespace {
 

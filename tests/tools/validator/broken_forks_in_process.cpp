@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "plugin.h"
+#include "framework/plugin.h"
 
 namespace {
 

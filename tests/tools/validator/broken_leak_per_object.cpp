@@ -1,7 +1,7 @@
 // A module that leaks a block with every object it destroys.
 #include <new>
 
-#include "plugin.h"
+#include "framework/plugin.h"
 
 namespace {
 

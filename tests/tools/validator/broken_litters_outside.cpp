@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "plugin.h"
+#include "framework/plugin.h"
 
 namespace {
 

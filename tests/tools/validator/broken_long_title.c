@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "../../framework/entry_points.h"
+#include "framework/entry_points.h"
 
 enum { kTitleLength = 300 };
 

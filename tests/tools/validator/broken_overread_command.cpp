@@ -2,7 +2,7 @@
 // looking for a terminator the host never promised.
 #include <new>
 
-#include "plugin.h"
+#include "framework/plugin.h"
 
 namespace {
 

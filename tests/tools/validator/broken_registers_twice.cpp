@@ -2,7 +2,7 @@
 // PLUGTYPE registers each one twice.
 #include <new>
 
-#include "plugin.h"
+#include "framework/plugin.h"
 
 namespace {
 

@@ -1,0 +1,15 @@
+# Every part of the tree is reached by its path from the top: an include
+# line names the part's folder ("framework/plugin.h"). A target that links a
+# part gets an include root holding that part's folder alone, so a file can
+# only include the parts its target declares it uses.
+#
+# ventrik_part_root(target PUBLIC|INTERFACE folder)
+function(ventrik_part_root target scope folder)
+  set(root ${CMAKE_BINARY_DIR}/part-roots/${folder})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${folder})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${root}>)
+endfunction()
