@@ -8,11 +8,10 @@
 #include "framework/entry_points.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/module_under_test.h"
+#include "tools/validator/watched_buffer.h"
 
 namespace ventrik_host::validator {
 namespace {
-
-constexpr unsigned char kUntouched = 0xA5;
 
 // The services recorded since the last ClearCalls that are not `allowed`,
 // as trace lines.
@@ -34,24 +33,7 @@ int CountOf(const tarselw::Host &host, const char *service) {
   return n;
 }
 
-// A title buffer of the documented size with as much again behind it, to
-// see a write that runs past it.
-struct TitleBuffer {
-  std::array<unsigned char, 2 * PLUG_TITLE_BUFFER_SIZE> bytes;
-  TitleBuffer() { bytes.fill(kUntouched); }
-  char *data() { return reinterpret_cast<char *>(bytes.data()); }
-  bool Terminated() const {
-    return std::memchr(bytes.data(), 0, PLUG_TITLE_BUFFER_SIZE) != nullptr;
-  }
-  bool Overrun() const {
-    for (std::size_t i = PLUG_TITLE_BUFFER_SIZE; i < bytes.size(); ++i) {
-      if (bytes[i] != kUntouched) {
-        return true;
-      }
-    }
-    return false;
-  }
-};
+using TitleBuffer = WatchedBuffer<PLUG_TITLE_BUFFER_SIZE>;
 
 // PLUGTYPE on `slot`, judged; returns the registered object.
 void *CreateAndJudge(CheckRun &run, ModuleUnderTest &module, LPSLOT slot,
@@ -123,10 +105,8 @@ void CheckNoObject(CheckRun &run) {
   LPSLOT slot = module.OpenSlot(1);
   tarselw::Host &host = module.Host();
 
-  std::array<std::array<char, PLUG_VERIFY_BUFFER_SIZE>, 4> texts{};
-  for (auto &text : texts) {
-    text.fill(static_cast<char>(kUntouched));
-  }
+  using TextBuffer = WatchedBuffer<PLUG_VERIFY_BUFFER_SIZE>;
+  TextBuffer texts[4];
   char name[PLUG_TITLE_BUFFER_SIZE] = "";
   char dest[PLUG_TITLE_BUFFER_SIZE] = "";
   std::uint8_t bytes[4] = {1, 0, 0, 0};
@@ -205,13 +185,10 @@ void CheckNoObject(CheckRun &run) {
   if (!differ.empty()) {
     run.Note("answers differ from the framework's defaults: " + differ);
   }
-  for (const auto &text : texts) {
-    bool untouched = true;
-    for (char c : text) {
-      untouched = untouched && c == static_cast<char>(kUntouched);
-    }
-    if (!run.Expect(untouched, "PLUGDLLVERIFY wrote into its text buffers "
-                               "for a slot with no object")) {
+  for (const TextBuffer &text : texts) {
+    if (!run.Expect(text == TextBuffer(),
+                    "PLUGDLLVERIFY wrote into its text "
+                    "buffers for a slot with no object")) {
       break;
     }
   }

@@ -11,32 +11,12 @@
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
 #include "tools/validator/module_under_test.h"
+#include "tools/validator/watched_buffer.h"
 
 namespace ventrik_host::validator {
 namespace {
 
-constexpr char kUntouched = static_cast<char>(0xA5);
-
-// One of the four text buffers, with as much again behind it to see a
-// write that runs past it.
-struct TextBuffer {
-  std::array<char, 2 * PLUG_VERIFY_BUFFER_SIZE> bytes;
-  explicit TextBuffer(const char *text) {
-    bytes.fill(kUntouched);
-    std::strcpy(bytes.data(), text);
-  }
-  bool Terminated() const {
-    return std::memchr(bytes.data(), 0, PLUG_VERIFY_BUFFER_SIZE) != nullptr;
-  }
-  bool Overrun() const {
-    for (std::size_t i = PLUG_VERIFY_BUFFER_SIZE; i < bytes.size(); ++i) {
-      if (bytes[i] != kUntouched) {
-        return true;
-      }
-    }
-    return false;
-  }
-};
+using TextBuffer = WatchedBuffer<PLUG_VERIFY_BUFFER_SIZE>;
 
 std::string Hex(std::uint32_t value) {
   char buf[16];
@@ -110,10 +90,9 @@ void CheckVersionQuery(CheckRun &run) {
           TextBuffer texts[4] = {TextBuffer(company), TextBuffer(""),
                                  TextBuffer(""), TextBuffer("")};
           const TextBuffer before[4] = {texts[0], texts[1], texts[2], texts[3]};
-          const unsigned result =
-              e.PLUGDLLVERIFY(slot.slot, os, given, texts[0].bytes.data(),
-                              texts[1].bytes.data(), texts[2].bytes.data(),
-                              texts[3].bytes.data());
+          const unsigned result = e.PLUGDLLVERIFY(
+              slot.slot, os, given, texts[0].data(), texts[1].data(),
+              texts[2].data(), texts[3].data());
 
           std::vector<std::string> wrong;
           if (result > 7 || result == 6) {
@@ -128,7 +107,7 @@ void CheckVersionQuery(CheckRun &run) {
           }
           bool touched = false;
           for (int i = 0; i < 4; ++i) {
-            const bool same = texts[i].bytes == before[i].bytes;
+            const bool same = texts[i] == before[i];
             touched = touched || !same;
             if (!same && !texts[i].Terminated()) {
               wrong.push_back("left a text without a NUL in its 256 bytes");
