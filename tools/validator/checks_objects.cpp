@@ -114,9 +114,10 @@ void CheckNoObject(CheckRun &run) {
   char in[] = "";
   char out[PLUG_TITLE_BUFFER_SIZE] = "";
 
-  // Each call with what a module built on the framework answers.  Another
-  // module may answer otherwise; that is worth a note, not a failure,
-  // since a host takes any answer for a slot with no object.
+  // Each call with what a module built on the framework answers (the
+  // entry-point list's neutral defaults).  Another module may answer
+  // otherwise; that is worth a note, not a failure, since a host takes any
+  // answer for a slot with no object.
   struct Answer {
     const char *call;
     const char *named; // how the note names it
@@ -125,39 +126,50 @@ void CheckNoObject(CheckRun &run) {
   };
   constexpr long kNoResult = -1;
   const Answer answers[] = {
-      {"PLUGPROCESS(slot)", "PLUGPROCESS", 0,
+      {"PLUGPROCESS(slot)", "PLUGPROCESS", plug_default::PLUGPROCESS(slot),
        [&] { return e.PLUGPROCESS(slot); }},
-      {"PLUGUNIQUE(slot, \"\", out)", "PLUGUNIQUE", 1,
+      {"PLUGUNIQUE(slot, \"\", out)", "PLUGUNIQUE",
+       plug_default::PLUGUNIQUE(slot, in, out),
        [&] { return e.PLUGUNIQUE(slot, in, out); }},
-      {"PLUGDIALOG(slot, 1)", "PLUGDIALOG", 2,
+      {"PLUGDIALOG(slot, 1)", "PLUGDIALOG", plug_default::PLUGDIALOG(slot, 1),
        [&] { return e.PLUGDIALOG(slot, 1); }},
-      {"PLUGBUTTON(slot, 1)", "PLUGBUTTON", 1,
+      {"PLUGBUTTON(slot, 1)", "PLUGBUTTON", plug_default::PLUGBUTTON(slot, 1),
        [&] { return e.PLUGBUTTON(slot, 1); }},
-      {"PLUGDATA(slot, 0, null)", "PLUGDATA", 0,
+      {"PLUGDATA(slot, 0, null)", "PLUGDATA",
+       plug_default::PLUGDATA(slot, 0, nullptr),
        [&] { return e.PLUGDATA(slot, 0, nullptr); }},
-      {"PLUGMOUSE(slot, 1, 10, 10)", "PLUGMOUSE", 1,
+      {"PLUGMOUSE(slot, 1, 10, 10)", "PLUGMOUSE",
+       plug_default::PLUGMOUSE(slot, 1, 10, 10),
        [&] { return e.PLUGMOUSE(slot, 1, 10, 10); }},
-      {"PLUGDLLSIZE(slot)", "PLUGDLLSIZE", 0,
+      {"PLUGDLLSIZE(slot)", "PLUGDLLSIZE", plug_default::PLUGDLLSIZE(slot),
        [&] { return e.PLUGDLLSIZE(slot); }},
-      {"PLUGNEXTDLL(slot, name, 255, dest, 255)", "PLUGNEXTDLL", 0,
+      {"PLUGNEXTDLL(slot, name, 255, dest, 255)", "PLUGNEXTDLL",
+       plug_default::PLUGNEXTDLL(slot, name, 255, dest, 255),
        [&] { return e.PLUGNEXTDLL(slot, name, 255, dest, 255); }},
-      {"PLUGDLLVERIFY(slot, 1, null, ...)", "PLUGDLLVERIFY(curOS 1)", 1,
+      {"PLUGDLLVERIFY(slot, 1, null, ...)", "PLUGDLLVERIFY(curOS 1)",
+       plug_default::PLUGDLLVERIFY(slot, 1, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr),
        [&] {
          return e.PLUGDLLVERIFY(slot, 1, nullptr, texts[0].data(),
                                 texts[1].data(), texts[2].data(),
                                 texts[3].data());
        }},
-      {"PLUGDLLVERIFY(slot, 0, null, ...)", "PLUGDLLVERIFY(curOS 0)", 5,
+      {"PLUGDLLVERIFY(slot, 0, null, ...)", "PLUGDLLVERIFY(curOS 0)",
+       plug_default::PLUGDLLVERIFY(slot, 0, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr),
        [&] {
          return e.PLUGDLLVERIFY(slot, 0, nullptr, texts[0].data(),
                                 texts[1].data(), texts[2].data(),
                                 texts[3].data());
        }},
-      {"PLUGCOMMAND(slot, bytes, 4)", "PLUGCOMMAND", 2,
+      {"PLUGCOMMAND(slot, bytes, 4)", "PLUGCOMMAND",
+       plug_default::PLUGCOMMAND(slot, bytes, 4),
        [&] { return e.PLUGCOMMAND(slot, bytes, 4); }},
-      {"PLUGBROADCAST(slot, bytes, 4)", "PLUGBROADCAST", 1,
+      {"PLUGBROADCAST(slot, bytes, 4)", "PLUGBROADCAST",
+       plug_default::PLUGBROADCAST(slot, bytes, 4),
        [&] { return e.PLUGBROADCAST(slot, bytes, 4); }},
-      {"PLUGRECEIVE(slot, bytes, 4, 7)", "PLUGRECEIVE", 1,
+      {"PLUGRECEIVE(slot, bytes, 4, 7)", "PLUGRECEIVE",
+       plug_default::PLUGRECEIVE(slot, bytes, 4, 7),
        [&] { return e.PLUGRECEIVE(slot, bytes, 4, 7); }},
       {"PLUGACTIVATE(slot, 1)", "PLUGACTIVATE", kNoResult,
        [&] { return e.PLUGACTIVATE(slot, 1), kNoResult; }},
