@@ -50,15 +50,15 @@ void *CreateAndJudge(CheckRun &run, ModuleUnderTest &module, LPSLOT slot,
   void *object = host.StoredPointer(slot);
   run.Expect(object != nullptr,
              "PLUGTYPE on " + which + " registered a null object");
+  const std::string size = std::to_string(PLUG_TITLE_BUFFER_SIZE);
   if (run.Expect(title.Terminated(), "PLUGTYPE on " + which +
-                                         " left no NUL in the first 256 "
-                                         "bytes of the title buffer")) {
+                                         " left no NUL in the first " + size +
+                                         " bytes of the title buffer")) {
     run.Note("PLUGTYPE on " + which + " returned " + std::to_string(type) +
              ", title \"" + std::string(title.data()) + "\"");
   }
-  run.Expect(!title.Overrun(), "PLUGTYPE on " + which +
-                                   " wrote past the 256 bytes of the title "
-                                   "buffer");
+  run.Expect(!title.Overrun(), "PLUGTYPE on " + which + " wrote past the " +
+                                   size + " bytes of the title buffer");
   return object;
 }
 
