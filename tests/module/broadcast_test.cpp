@@ -161,7 +161,7 @@ const Case kCases[] = {
     {"LeaveMatchesOnMultiIdAlone",
      kOwn,
      {AllHere({Rec(6, 11, 2), Rec(7, 12, 3)})},
-     Leave(ventrik_host::MakeRecord(6, -3, 200, "x", "y", "z", "w")),
+     Leave(broadcast::MakeRecord(6, -3, 200, "x", "y", "z", "w")),
      {"7/12"},
      {}},
     {"LeaveOfAnUnlistedIdChangesNothing",
@@ -270,7 +270,7 @@ TEST_P(BroadcastTest, LargestAllHereFromAnUnalignedBuffer) {
   for (std::int32_t i = 0; i < 579; ++i) {
     records.push_back(Rec(i, i, 2));
   }
-  const Message m = ventrik_host::AllHereMessage(records);
+  const Message m = broadcast::AllHereMessage(records);
   ASSERT_EQ(m.size(), 65430u);
   std::vector<std::uint8_t> odd(m.size() + 1);
   std::memcpy(odd.data() + 1, m.data(), m.size());

@@ -23,12 +23,12 @@ using version_resource::TextBlock;
 class Resource {
 public:
   explicit Resource(const Bytes &resource) {
-    const auto size = win16::version_buffer::SizeFor(resource);
+    const auto size = version_resource::version_buffer::SizeFor(resource);
     if (size == 0) {
       return;
     }
     buffer_.resize(size);
-    ok_ = win16::version_buffer::Fill(resource, buffer_);
+    ok_ = version_resource::version_buffer::Fill(resource, buffer_);
   }
   bool ok() const { return ok_; }
 
@@ -37,7 +37,8 @@ public:
   std::string Text(const std::string &path) const {
     const void *value = nullptr;
     std::uint32_t length = 0;
-    if (!win16::version_buffer::Query(buffer_.data(), path, &value, &length)) {
+    if (!version_resource::version_buffer::Query(buffer_.data(), path, &value,
+                                                 &length)) {
       EXPECT_EQ(value, nullptr);
       EXPECT_EQ(length, 0u);
       return "<none>";
@@ -47,7 +48,8 @@ public:
   Bytes Value(const std::string &path, std::uint32_t *length = nullptr) const {
     const void *value = nullptr;
     std::uint32_t n = 0;
-    if (!win16::version_buffer::Query(buffer_.data(), path, &value, &n)) {
+    if (!version_resource::version_buffer::Query(buffer_.data(), path, &value,
+                                                 &n)) {
       return {};
     }
     if (length != nullptr) {
@@ -135,7 +137,7 @@ TEST_P(EncodingTest, ABlockLengthThatLiesDamagesTheTree) {
         block = &block->children[static_cast<std::size_t>(i)];
       }
       block->length = length;
-      EXPECT_EQ(win16::version_buffer::SizeFor(Write(root)), 0u)
+      EXPECT_EQ(version_resource::version_buffer::SizeFor(Write(root)), 0u)
           << c.what << " of length " << length;
     }
   }
@@ -158,13 +160,13 @@ TEST_P(EncodingTest, ARootThatDoesNotHoldTogetherIsNoResource) {
     Bytes bad = good;
     bad[0] = static_cast<std::uint8_t>(length);
     bad[1] = static_cast<std::uint8_t>(length >> 8);
-    EXPECT_EQ(win16::version_buffer::SizeFor(bad), 0u) << length;
+    EXPECT_EQ(version_resource::version_buffer::SizeFor(bad), 0u) << length;
   }
   // Every cut short of the whole tree.
   for (std::size_t n = 0; n < good.size(); ++n) {
-    EXPECT_EQ(
-        win16::version_buffer::SizeFor(Bytes(good.begin(), good.begin() + n)),
-        0u)
+    EXPECT_EQ(version_resource::version_buffer::SizeFor(
+                  Bytes(good.begin(), good.begin() + n)),
+              0u)
         << n;
   }
 }
@@ -246,13 +248,13 @@ class ContainerTest : public ::testing::TestWithParam<const Container *> {};
 TEST_P(ContainerTest, FindsTheResourceAndNothingInAnyTruncatedCopy) {
   const Bytes resource = version_resource::WriteWide(StandardTree());
   const Bytes file = GetParam()->wrap(resource);
-  const auto found = win16::module_file::FindVersionResource(file);
+  const auto found = version_resource::module_file::FindVersionResource(file);
   ASSERT_TRUE(found);
   EXPECT_EQ(Bytes(found->begin(), found->end()), resource);
   // A file cut anywhere gives the whole resource or none.
   for (std::size_t n = 0; n < file.size(); ++n) {
     const Bytes cut(file.begin(), file.begin() + n);
-    const auto in_cut = win16::module_file::FindVersionResource(cut);
+    const auto in_cut = version_resource::module_file::FindVersionResource(cut);
     if (in_cut) {
       EXPECT_EQ(Bytes(in_cut->begin(), in_cut->end()), resource) << n;
     }
@@ -298,14 +300,15 @@ TEST(PeResourceTest, DamagedDirectoriesGiveNoResource) {
   for (const auto &d : damages) {
     Bytes bad = pe.bytes;
     Put32(bad, d.at, d.value);
-    EXPECT_FALSE(win16::module_file::FindVersionResource(bad)) << d.what;
+    EXPECT_FALSE(version_resource::module_file::FindVersionResource(bad))
+        << d.what;
   }
   // Entry counts far past the section, and no RT_VERSION among the entries
   // that are there: the search ends at the section's end.
   Bytes bad = pe.bytes;
   Put32(bad, root + 12, 0xFFFFFFFFu);
   Put32(bad, root + 16, 3);
-  EXPECT_FALSE(win16::module_file::FindVersionResource(bad));
+  EXPECT_FALSE(version_resource::module_file::FindVersionResource(bad));
 }
 
 TEST(ElfSectionTest, DamagedHeadersGiveNoResource) {
@@ -334,10 +337,11 @@ TEST(ElfSectionTest, DamagedHeadersGiveNoResource) {
     for (std::size_t i = 0; i < d.width; ++i) {
       bad.at(d.at + i) = static_cast<std::uint8_t>(d.value >> (8 * i));
     }
-    EXPECT_FALSE(win16::module_file::FindVersionResource(bad)) << d.what;
+    EXPECT_FALSE(version_resource::module_file::FindVersionResource(bad))
+        << d.what;
   }
   // Another section name, or no name: no resource.
-  EXPECT_FALSE(win16::module_file::FindVersionResource(
+  EXPECT_FALSE(version_resource::module_file::FindVersionResource(
       test_modules::WrapInElf(resource, {.section_name = ".ventrik.versio"})
           .bytes));
 }
@@ -347,7 +351,7 @@ TEST(ModuleFileTest, OtherFilesHoldNoResource) {
   for (const Bytes &other :
        {Bytes{}, Bytes{'M', 'Z'}, Bytes{0x7F, 'E', 'L', 'F'}, Bytes(resource),
         Bytes{'#', '!', '/', 'b', 'i', 'n'}}) {
-    EXPECT_FALSE(win16::module_file::FindVersionResource(other));
+    EXPECT_FALSE(version_resource::module_file::FindVersionResource(other));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "framework/broadcast_builder.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/broadcast_messages.h"
 #include "tools/hosting/terminal_text.h"
@@ -90,9 +91,10 @@ public:
     user.Handle = caller.handle;
     user.ID = static_cast<std::uint32_t>(caller.user_id);
     const OnLine arrived{line, slot,
-                         MakeRecord(next_multi_id_++, caller.user_id, line,
-                                    caller.first, caller.middle, caller.last,
-                                    caller.handle)};
+                         broadcast::MakeRecord(next_multi_id_++, caller.user_id,
+                                               line, caller.first,
+                                               caller.middle, caller.last,
+                                               caller.handle)};
     out_ << "line " << line << ": " << TerminalText(CallerText(caller))
          << " calls (user " << caller.user_id << ", MultiID "
          << arrived.record.MultiID << ")\n";
@@ -105,7 +107,7 @@ public:
             std::string_view(title, ::strnlen(title, sizeof title))));
 
     for (const OnLine &other : on_) {
-      Send(other, EnterMessage(arrived.record));
+      Send(other, broadcast::EnterMessage(arrived.record));
     }
     std::vector<TsBroadEnter> here;
     for (const OnLine &other : on_) {
@@ -116,7 +118,8 @@ public:
     do {
       const std::size_t n =
           std::min(here.size() - sent, broadcast::kMaxAllHereRecords);
-      Send(arrived, AllHereMessage(std::span(here).subspan(sent, n)));
+      Send(arrived,
+           broadcast::AllHereMessage(std::span(here).subspan(sent, n)));
       sent += n;
     } while (sent < here.size());
 
@@ -137,7 +140,7 @@ public:
     on_.erase(it);
     out_ << "line " << line << ": hangs up\n";
     for (const OnLine &other : on_) {
-      Send(other, LeaveMessage(leaving.record));
+      Send(other, broadcast::LeaveMessage(leaving.record));
     }
     Traced("PLUGDESTROY(" + SlotText(line) + ")", [&] {
       e_.PLUGDESTROY(leaving.slot);
