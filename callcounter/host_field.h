@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -131,6 +133,25 @@ std::string ReadDateText(const Plugin &plugin, DateTextService service,
 // A host date value as month/day/year, decoded by the host; each number
 // in decimal without leading zeros, e.g. "7/4/1996".
 std::string MonthDayYear(std::uint32_t date);
+
+// Copies the text `lookup()` answers into `info`, NUL and all.  No answer,
+// or no memory for one, leaves `info` as it was.
+template <class Lookup> void CopyAnswer(Lookup lookup, char *info) noexcept {
+  try {
+    if (const std::optional<std::string> text = lookup()) {
+      std::memcpy(info, text->c_str(), text->size() + 1);
+    }
+  } catch (...) {
+    // Out of memory: `info` stays as it was.
+  }
+}
+
+// The same for a std::string, which may throw.
+template <class Lookup> void CopyAnswer(Lookup lookup, std::string &info) {
+  if (std::optional<std::string> text = lookup()) {
+    info = std::move(*text);
+  }
+}
 
 // The first row of `table` whose keyword is exactly `keyword`, or null.
 template <class Row, std::size_t N>

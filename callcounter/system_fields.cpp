@@ -2,7 +2,6 @@
 // date and time, by keyword.  One row per keyword, scanned in order; the
 // first exact, case-sensitive match acts, and no match leaves the output
 // as it was.
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,17 +97,9 @@ std::optional<std::string> SystemFieldText(const Plugin &plugin,
 } // namespace
 
 void Marlek::sysinfo(const char *fld_t, char *info) noexcept {
-  try {
-    if (const auto text = SystemFieldText(*this, fld_t)) {
-      std::memcpy(info, text->c_str(), text->size() + 1);
-    }
-  } catch (...) {
-    // Out of memory: `info` stays as it was.
-  }
+  host_field::CopyAnswer([&] { return SystemFieldText(*this, fld_t); }, info);
 }
 
 void Marlek::sysinfo(std::string_view fld_t, std::string &info) {
-  if (auto text = SystemFieldText(*this, fld_t)) {
-    info = std::move(*text);
-  }
+  host_field::CopyAnswer([&] { return SystemFieldText(*this, fld_t); }, info);
 }

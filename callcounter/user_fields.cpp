@@ -1,7 +1,6 @@
 // User field lookup: the text of one field of the caller on the slot, by
 // keyword.  One row per keyword, scanned in order; the first exact,
 // case-sensitive match acts, and no match leaves the output as it was.
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,17 +135,9 @@ std::optional<std::string> UserFieldText(const Plugin &plugin,
 } // namespace
 
 void Marlek::userinfo(const char *fld_t, char *info) noexcept {
-  try {
-    if (const auto text = UserFieldText(*this, fld_t)) {
-      std::memcpy(info, text->c_str(), text->size() + 1);
-    }
-  } catch (...) {
-    // Out of memory: `info` stays as it was.
-  }
+  host_field::CopyAnswer([&] { return UserFieldText(*this, fld_t); }, info);
 }
 
 void Marlek::userinfo(std::string_view fld_t, std::string &info) {
-  if (auto text = UserFieldText(*this, fld_t)) {
-    info = std::move(*text);
-  }
+  host_field::CopyAnswer([&] { return UserFieldText(*this, fld_t); }, info);
 }
