@@ -110,8 +110,20 @@ public:
       }
       const DWORD attributes = ::GetFileAttributesA(path.c_str());
       if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const Error error = LastError();
-        return error == Error::kMissing ? Error::kNone : error;
+        // A missing file has a place only in a directory that is there.
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND) {
+          return FromWindows(code);
+        }
+        if (!place.directory_path.empty()) {
+          const DWORD directory =
+              ::GetFileAttributesA(place.directory_path.c_str());
+          if (directory == INVALID_FILE_ATTRIBUTES ||
+              (directory & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            return Error::kMissing;
+          }
+        }
+        return Error::kNone;
       }
       if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return Error::kUntrustedLink;
