@@ -21,7 +21,7 @@
 
 #include "version_resource/byte_reader.h"
 
-namespace win16::version_tree {
+namespace version_resource::version_tree {
 
 enum class Encoding {
   kWide,   // 32-bit: type word, UTF-16 key and texts
@@ -78,6 +78,9 @@ public:
   // A text value as 8-bit text, up to its first NUL.  UTF-16 characters
   // beyond 8 bits become '?'.
   std::string Text(const Node &node) const;
+  // The same text whole, as UTF-8 (the 16-bit form's 8-bit texts as they
+  // are); a lone surrogate becomes U+FFFD.
+  std::string Utf8Text(const Node &node) const;
 
 private:
   std::optional<Node> ReadNode(std::uint64_t at, std::uint64_t limit,
@@ -90,4 +93,4 @@ private:
 // ASCII case-insensitive equality, as the platform compares keys.
 bool KeyEquals(std::string_view a, std::string_view b) noexcept;
 
-} // namespace win16::version_tree
+} // namespace version_resource::version_tree

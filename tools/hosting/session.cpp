@@ -3,12 +3,16 @@
 #include "tools/hosting/session.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <span>
 #include <string>
 
+#include "framework/broadcast_builder.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/broadcast_messages.h"
+#include "tools/hosting/terminal_text.h"
+#include "tools/hosting/window_text.h"
 
 namespace ventrik_host {
 namespace {
@@ -37,11 +41,14 @@ public:
         host_(tarselw::Host::Instance()) {
     host_.Reset();
     host_.SetRecording(false);
-    host_.Board().SystemName = options.board_name;
+    host_.Board() = options.board;
+    if (options.clock) {
+      host_.SetClock(*options.clock);
+    }
     // Without a trace no service call is watched, so none is put in words.
     if (options_.trace) {
       host_.OnServiceCall([this](const tarselw::ServiceCall &call) {
-        out_ << "      " << call.Text() << '\n';
+        out_ << "      " << TerminalText(call.Text()) << '\n';
       });
     }
     host_.OnExecDialog([this](LPSLOT slot, const tarselw::Dialog &dialog) {
@@ -85,18 +92,23 @@ public:
     user.Handle = caller.handle;
     user.ID = static_cast<std::uint32_t>(caller.user_id);
     const OnLine arrived{line, slot,
-                         MakeRecord(next_multi_id_++, caller.user_id, line,
-                                    caller.first, caller.middle, caller.last,
-                                    caller.handle)};
-    out_ << "line " << line << ": " << CallerText(caller) << " calls (user "
-         << caller.user_id << ", MultiID " << arrived.record.MultiID << ")\n";
+                         broadcast::MakeRecord(next_multi_id_++, caller.user_id,
+                                               line, caller.first,
+                                               caller.middle, caller.last,
+                                               caller.handle)};
+    out_ << "line " << line << ": " << TerminalText(CallerText(caller))
+         << " calls (user " << caller.user_id << ", MultiID "
+         << arrived.record.MultiID << ")\n";
 
     char title[PLUG_TITLE_BUFFER_SIZE] = {};
     const unsigned type = Traced("PLUGTYPE(" + SlotText(line) + ", title)",
                                  [&] { return e_.PLUGTYPE(slot, title); });
-    End(std::to_string(type) + ", title \"" + title + "\"");
+    End(std::to_string(type) + ", title " +
+        tarselw::QuotedText(
+            std::string_view(title, ::strnlen(title, sizeof title))));
 
-    const std::vector<std::uint8_t> enter = EnterMessage(arrived.record);
+    const std::vector<std::uint8_t> enter =
+        broadcast::EnterMessage(arrived.record);
     for (const OnLine &other : on_) {
       Send(other, enter);
     }
@@ -109,7 +121,8 @@ public:
     do {
       const std::size_t n =
           std::min(here.size() - sent, broadcast::kMaxAllHereRecords);
-      Send(arrived, AllHereMessage(std::span(here).subspan(sent, n)));
+      Send(arrived,
+           broadcast::AllHereMessage(std::span(here).subspan(sent, n)));
       sent += n;
     } while (sent < here.size());
 
@@ -129,7 +142,8 @@ public:
     const OnLine leaving = *it;
     on_.erase(it);
     out_ << "line " << line << ": hangs up\n";
-    const std::vector<std::uint8_t> leave = LeaveMessage(leaving.record);
+    const std::vector<std::uint8_t> leave =
+        broadcast::LeaveMessage(leaving.record);
     for (const OnLine &other : on_) {
       Send(other, leave);
     }
@@ -185,11 +199,9 @@ private:
   void ShowWindow(LPSLOT slot, const tarselw::Dialog &dialog) {
     const auto line = lines_.find(slot);
     out_ << "line " << (line != lines_.end() ? line->second : 0)
-         << ": window \"" << dialog.title << "\"\n";
-    for (const tarselw::DialogItem &item : dialog.items) {
-      if (!item.text.empty()) {
-        out_ << "    " << item.text << '\n';
-      }
+         << ": shows a window\n";
+    for (const std::string &text : WindowText(dialog)) {
+      out_ << text << '\n';
     }
   }
 
@@ -207,7 +219,7 @@ private:
 int RunSession(const PluginModule &module,
                const std::vector<SessionEvent> &events,
                const SessionOptions &options, std::ostream &out) {
-  out << "module " << module.Path() << '\n';
+  out << "module " << TerminalText(module.Path()) << '\n';
   Session session(module.Entry(), options, out);
   session.Start();
   for (const SessionEvent &event : events) {

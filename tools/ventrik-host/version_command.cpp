@@ -9,14 +9,17 @@
 
 #include "platform/win16/win16.h"
 #include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/failure.h"
+#include "tools/ventrik-host/named_file.h"
 #include "version_resource/version_tree.h"
 
 namespace ventrik_host {
 
 namespace {
 
-using win16::version_tree::Node;
-using win16::version_tree::Tree;
+using version_resource::version_tree::Node;
+using version_resource::version_tree::Tree;
 
 std::string Dotted(std::uint32_t ms, std::uint32_t ls) {
   return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +
@@ -29,8 +32,8 @@ std::string Hex(std::uint32_t value, int digits = 8) {
   return text;
 }
 
-std::uint32_t Word(win16::bytes::Bytes value, std::uint64_t at) {
-  return win16::bytes::U32(value, at).value_or(0);
+std::uint32_t Word(version_resource::bytes::Bytes value, std::uint64_t at) {
+  return version_resource::bytes::U32(value, at).value_or(0);
 }
 
 void PrintFixed(const Tree &tree, const Node &root, std::ostream &out) {
@@ -58,7 +61,7 @@ void PrintStrings(const Tree &tree, const Node &info, std::ostream &out) {
          entry = tree.NextChild(*table, *entry)) {
       std::string name = entry->key;
       name.resize(std::max<std::size_t>(name.size(), 18), ' ');
-      out << "  " << name << ' ' << tree.Text(*entry) << '\n';
+      out << "  " << name << ' ' << tree.Utf8Text(*entry) << '\n';
     }
   }
 }
@@ -67,7 +70,7 @@ void PrintVars(const Tree &tree, const Node &info, std::ostream &out) {
   for (auto var = tree.FirstChild(info); var;
        var = tree.NextChild(info, *var)) {
     const auto value = tree.Value(*var);
-    if (win16::version_tree::KeyEquals(var->key, "Translation")) {
+    if (version_resource::version_tree::KeyEquals(var->key, "Translation")) {
       out << "Translations:";
       for (std::size_t i = 0; i + 4 <= value.size(); i += 4) {
         const unsigned language = value[i] | (value[i + 1] << 8);
@@ -91,33 +94,39 @@ void PrintVars(const Tree &tree, const Node &info, std::ostream &out) {
 }
 
 int PrintVersion(const std::string &path, std::ostream &out) {
+  if (const std::string why = UnusableFile(path); !why.empty()) {
+    return Fail(ExitStatus::kUnusableFile, "version", why);
+  }
   std::uint32_t handle = 0;
   const std::uint32_t size =
       win16::GetFileVersionInfoSize(path.c_str(), &handle);
   std::vector<std::uint8_t> buffer(size);
   if (size == 0 ||
       !win16::GetFileVersionInfo(path.c_str(), handle, size, buffer.data())) {
-    std::cerr << "ventrik-host: " << path << ": no version resource\n";
-    return 1;
+    return Fail(ExitStatus::kFailed, "version",
+                path + " has no version resource");
   }
   // The buffer starts with the tree as the module holds it.
   const std::size_t length = buffer[0] | (buffer[1] << 8);
-  const Tree tree(win16::bytes::Bytes(buffer.data(), length));
+  const Tree tree(version_resource::bytes::Bytes(buffer.data(), length));
   const auto root = tree.Root();
   if (!root) {
-    std::cerr << "ventrik-host: " << path << ": no version resource\n";
-    return 1;
+    return Fail(ExitStatus::kFailed, "version",
+                path + " has no version resource");
   }
   out << "Version resource of " << path << " (" << length << " bytes, "
-      << (tree.encoding() == win16::version_tree::Encoding::kWide ? "32-bit"
-                                                                  : "16-bit")
+      << (tree.encoding() == version_resource::version_tree::Encoding::kWide
+              ? "32-bit"
+              : "16-bit")
       << " form)\n";
   PrintFixed(tree, *root, out);
   for (auto child = tree.FirstChild(*root); child;
        child = tree.NextChild(*root, *child)) {
-    if (win16::version_tree::KeyEquals(child->key, "StringFileInfo")) {
+    if (version_resource::version_tree::KeyEquals(child->key,
+                                                  "StringFileInfo")) {
       PrintStrings(tree, *child, out);
-    } else if (win16::version_tree::KeyEquals(child->key, "VarFileInfo")) {
+    } else if (version_resource::version_tree::KeyEquals(child->key,
+                                                         "VarFileInfo")) {
       PrintVars(tree, *child, out);
     }
   }
