@@ -18,13 +18,21 @@ std::size_t HomeOf(std::int32_t id, unsigned bits) noexcept {
 
 } // namespace
 
-// Every entry is on its id's chain, and the table leads to every chain:
-// walking the table, the entries are released without waiting for each
-// one to be read before the next is known.
+// An indexed list has every entry on its id's chain and the table leading
+// to every chain: walking the table, the entries are released without
+// waiting for each one to be read before the next is known.
 ConnectedUserList::~ConnectedUserList() {
-  for (std::size_t s = 0; s < std::size_t{1} << slot_bits_; ++s) {
-    for (Entry *entry = slots_[s].newest; entry != nullptr;) {
-      Entry *older = entry->older_same_id;
+  if (indexed_) {
+    for (std::size_t s = 0; s < SlotCount(); ++s) {
+      for (Entry *entry = slots_[s].newest; entry != nullptr;) {
+        Entry *older = entry->older_same_id;
+        delete entry;
+        entry = older;
+      }
+    }
+  } else {
+    for (Entry *entry = newest_; entry != nullptr;) {
+      Entry *older = entry->older;
       delete entry;
       entry = older;
     }
@@ -33,7 +41,7 @@ ConnectedUserList::~ConnectedUserList() {
 }
 
 std::size_t ConnectedUserList::Find(std::int32_t id) const noexcept {
-  const std::size_t mask = (std::size_t{1} << slot_bits_) - 1;
+  const std::size_t mask = SlotCount() - 1;
   std::size_t at = HomeOf(id, slot_bits_);
   while (slots_[at].newest != nullptr && slots_[at].id != id) {
     at = (at + 1) & mask;
@@ -42,7 +50,7 @@ std::size_t ConnectedUserList::Find(std::int32_t id) const noexcept {
 }
 
 void ConnectedUserList::Vacate(std::size_t at) noexcept {
-  const std::size_t mask = (std::size_t{1} << slot_bits_) - 1;
+  const std::size_t mask = SlotCount() - 1;
   for (std::size_t next = (at + 1) & mask; slots_[next].newest != nullptr;
        next = (next + 1) & mask) {
     // An id may move back to `at` only if its probe passed `at` on the
@@ -62,7 +70,7 @@ void ConnectedUserList::Rehash(unsigned bits) noexcept {
   if (slots == nullptr) {
     return;
   }
-  for (std::size_t s = 0; s < std::size_t{1} << slot_bits_; ++s) {
+  for (std::size_t s = 0; s < SlotCount(); ++s) {
     if (slots_[s].newest != nullptr) {
       std::size_t at = HomeOf(slots_[s].id, bits);
       while (slots[at].newest != nullptr) {
@@ -76,12 +84,9 @@ void ConnectedUserList::Rehash(unsigned bits) noexcept {
   slot_bits_ = bits;
 }
 
-void ConnectedUserList::ReserveMore(std::size_t more) noexcept {
-  // Every entry might bring a new id.  Far beyond what a 16-bit message
-  // holds the table grows as it goes instead.
-  const std::size_t ids = ids_ + std::min<std::size_t>(more, 1 << 16);
+void ConnectedUserList::MakeRoomFor(std::size_t ids) noexcept {
   unsigned bits = slot_bits_;
-  while ((std::size_t{1} << bits) < 2 * ids) {
+  while ((std::size_t{1} << bits) * 3 < 4 * ids) {
     ++bits;
   }
   if (bits != slot_bits_) {
@@ -89,33 +94,73 @@ void ConnectedUserList::ReserveMore(std::size_t more) noexcept {
   }
 }
 
-bool ConnectedUserList::PushFront(const TsBroadEnter &record) noexcept {
-  const Entry made{nullptr, newest_, nullptr, record};
-  Entry *entry = spare_ != nullptr ? std::exchange(spare_, nullptr)
-                                   : new (std::nothrow) Entry(made);
-  if (entry == nullptr) {
-    return false;
+void ConnectedUserList::ReserveMore(std::size_t more) noexcept {
+  // Every entry might bring a new id.  Far beyond what a 16-bit message
+  // holds the table grows as it goes instead.
+  if (indexed_) {
+    MakeRoomFor(ids_ + std::min<std::size_t>(more, 1 << 16));
   }
-  *entry = made;
-  std::size_t at = Find(record.MultiID);
+}
+
+bool ConnectedUserList::Index(Entry *entry) noexcept {
+  const std::int32_t id = entry->record.MultiID;
+  std::size_t at = Find(id);
   if (slots_[at].newest != nullptr) {
     entry->older_same_id = slots_[at].newest;
   } else {
-    if (2 * (ids_ + 1) > std::size_t{1} << slot_bits_) {
+    if (4 * (ids_ + 1) > SlotCount() * 3) {
       Rehash(slot_bits_ + 1);
-      at = Find(record.MultiID);
+      at = Find(id);
     }
     // A table that could not grow fills up further, but keeps a free slot
-    // so that probes end: without one the record is left out, as if its
-    // copy had failed.
-    if (ids_ + 1 >= std::size_t{1} << slot_bits_) {
-      spare_ = entry;
+    // so that probes end.
+    if (ids_ + 1 >= SlotCount()) {
       return false;
     }
-    slots_[at].id = record.MultiID;
+    entry->older_same_id = nullptr;
+    slots_[at].id = id;
     ++ids_;
   }
   slots_[at].newest = entry;
+  return true;
+}
+
+bool ConnectedUserList::BuildIndex() noexcept {
+  MakeRoomFor(count_);
+  Entry *oldest = newest_;
+  while (oldest != nullptr && oldest->older != nullptr) {
+    oldest = oldest->older;
+  }
+  // Oldest first, as they came, so that each chain ends newest first.
+  for (Entry *entry = oldest; entry != nullptr; entry = entry->newer) {
+    if (!Index(entry)) {
+      std::fill(slots_, slots_ + SlotCount(), Slot{});
+      ids_ = 0;
+      return false;
+    }
+  }
+  indexed_ = true;
+  return true;
+}
+
+bool ConnectedUserList::PushFront(const TsBroadEnter &record) noexcept {
+  // Filled in place: the record is copied once, and nothing is cleared
+  // first.
+  Entry *entry = spare_ != nullptr ? std::exchange(spare_, nullptr)
+                                   : new (std::nothrow) Entry;
+  if (entry == nullptr) {
+    return false;
+  }
+  entry->newer = nullptr;
+  entry->older = newest_;
+  entry->older_same_id = nullptr;
+  entry->record = record;
+  // A full table that cannot grow leaves the record out, as if its copy
+  // had failed.
+  if (indexed_ && !Index(entry)) {
+    spare_ = entry;
+    return false;
+  }
   if (newest_ != nullptr) {
     newest_->newer = entry;
   }
@@ -125,16 +170,28 @@ bool ConnectedUserList::PushFront(const TsBroadEnter &record) noexcept {
 }
 
 bool ConnectedUserList::RemoveFirst(const TsBroadEnter &record) noexcept {
-  const std::size_t at = Find(record.MultiID);
-  Entry *entry = slots_[at].newest;
-  if (entry == nullptr) {
-    return false;
-  }
-  if (entry->older_same_id != nullptr) {
-    slots_[at].newest = entry->older_same_id;
+  Entry *entry = nullptr;
+  if (indexed_ || BuildIndex()) {
+    const std::size_t at = Find(record.MultiID);
+    entry = slots_[at].newest;
+    if (entry == nullptr) {
+      return false;
+    }
+    if (entry->older_same_id != nullptr) {
+      slots_[at].newest = entry->older_same_id;
+    } else {
+      Vacate(at);
+      --ids_;
+    }
   } else {
-    Vacate(at);
-    --ids_;
+    // No memory for the table: the list is searched from the front.
+    entry = newest_;
+    while (entry != nullptr && !(entry->record == record)) {
+      entry = entry->older;
+    }
+    if (entry == nullptr) {
+      return false;
+    }
   }
   (entry->newer != nullptr ? entry->newer->older : newest_) = entry->older;
   if (entry->older != nullptr) {

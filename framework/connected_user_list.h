@@ -10,9 +10,10 @@
 // newest entry of each id, which leads on to the older entries with the
 // same id.  The table holds the ids themselves, so a lookup touches one
 // place of it and no entry but the one it wants.  Every entry is one
-// allocation (the storage of the last one removed is kept for the next);
-// the table lives in the object while the list holds few distinct ids,
-// and then grows on the heap.
+// allocation (the storage of the last one removed is kept for the next).
+// The table is made at the first removal; it lives in the object while
+// the list holds few distinct ids, and then grows on the heap.  Without
+// memory for it the list is searched from the front, as a plain list.
 #pragma once
 
 #include <cstddef>
@@ -89,17 +90,30 @@ public:
   const_iterator end() const noexcept { return const_iterator(); }
 
 private:
-  // Half the slots at most are taken, so that probes stay short.
+  // Three slots in four at most are taken, so that probes stay short.
   static constexpr unsigned kInlineSlotBits = 4;
 
+  std::size_t SlotCount() const noexcept {
+    return std::size_t{1} << slot_bits_;
+  }
   // The slot that holds `id`, or the free one where it would go.
   std::size_t Find(std::int32_t id) const noexcept;
   // Frees slot `at`, moving up the ids that probed past it.
   void Vacate(std::size_t at) noexcept;
   // Moves the table to 2^bits slots; on no memory it stays as it is.
   void Rehash(unsigned bits) noexcept;
+  // Grows the table for `ids` distinct ids, if it can.
+  void MakeRoomFor(std::size_t ids) noexcept;
+  // Puts `entry` at the head of its id's chain; false, and no change,
+  // when the table is full and cannot grow.
+  bool Index(Entry *entry) noexcept;
+  // Indexes every entry; false, and no index, without memory for it.
+  bool BuildIndex() noexcept;
 
   Entry *newest_ = nullptr;
+  // The table is made at the first removal, so that a list that only
+  // fills and goes never pays for it.
+  bool indexed_ = false;
   Entry *spare_ = nullptr; // the last entry removed, for the next one added
   std::size_t count_ = 0;
   std::size_t ids_ = 0; // distinct MultiIDs, one slot each
