@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "callcounter/field_vocabulary.h"
 #include "callcounter/host_field.h"
 #include "callcounter/marlek.h"
 #include "callcounter/number_text.h"
@@ -125,4 +126,9 @@ void Marlek::sysinfo(std::string_view fld_t, std::string &info) {
   if (auto text = SystemFieldText(*this, fld_t)) {
     info = std::move(*text);
   }
+}
+
+std::optional<std::string>
+field_vocabulary::SystemField(const Plugin &plugin, std::string_view keyword) {
+  return SystemFieldText(plugin, keyword);
 }

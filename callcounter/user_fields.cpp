@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "callcounter/field_vocabulary.h"
 #include "callcounter/host_field.h"
 #include "callcounter/marlek.h"
 #include "callcounter/number_text.h"
@@ -162,4 +163,9 @@ void Marlek::userinfo(std::string_view fld_t, std::string &info) {
   if (auto text = UserFieldText(*this, fld_t)) {
     info = std::move(*text);
   }
+}
+
+std::optional<std::string>
+field_vocabulary::UserField(const Plugin &plugin, std::string_view keyword) {
+  return UserFieldText(plugin, keyword);
 }
