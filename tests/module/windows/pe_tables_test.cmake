@@ -128,9 +128,11 @@ foreach(line IN LISTS dump)
     set(thunk ${CMAKE_MATCH_1})
     set(hint ${CMAKE_MATCH_2})
     set(what ${CMAKE_MATCH_3})
-    # An import by ordinal has the top bit of its 64-bit thunk set.
+    # An import by ordinal has the top bit of its thunk set: 64 bits in a
+    # PE32+ DLL, 32 in a PE32 one.
     string(LENGTH "${thunk}" digits)
-    if(digits EQUAL 16 AND thunk MATCHES "^8" AND what STREQUAL "<none>")
+    if((digits EQUAL 16 OR digits EQUAL 8) AND thunk MATCHES "^8" AND
+       what STREQUAL "<none>")
       math(EXPR ordinal "0x${hint}")
       list(APPEND imports_${dll} "ordinal:${ordinal}")
     else()
