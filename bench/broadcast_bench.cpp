@@ -54,7 +54,7 @@ std::uint16_t Send(Plugin &object, const Message &m) {
 
 void AllHereFramework(benchmark::State &state) {
   const Message m =
-      ventrik_host::AllHereMessage(Users(broadcast::kMaxAllHereRecords));
+      broadcast::AllHereMessage(Users(broadcast::kMaxAllHereRecords));
   LPSLOT slot = QuietSlot();
   for (auto _ : state) {
     BenchPlugin object(slot);
@@ -66,7 +66,7 @@ void AllHereFramework(benchmark::State &state) {
 
 void AllHereForwardList(benchmark::State &state) {
   const Message m =
-      ventrik_host::AllHereMessage(Users(broadcast::kMaxAllHereRecords));
+      broadcast::AllHereMessage(Users(broadcast::kMaxAllHereRecords));
   for (auto _ : state) {
     std::forward_list<TsBroadEnter> list;
     const std::uint8_t *at = m.data() + 3;
@@ -89,7 +89,7 @@ void ChurnFramework(benchmark::State &state) {
   }
   LPSLOT slot = QuietSlot();
   BenchPlugin object(slot);
-  Send(object, ventrik_host::AllHereMessage(users));
+  Send(object, broadcast::AllHereMessage(users));
   std::size_t oldest = 0; // the all-here put user 0 at the back
   for (auto _ : state) {
     Send(object, leaves[oldest]);

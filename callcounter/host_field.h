@@ -1,13 +1,16 @@
-// The host side of the keyword tables: how a table row names the host
-// service that answers it, and how the answer is read.
+// The host side of the keyword tables: the one shape of their rows, how a
+// row names the host service that answers or stores it, and the one check
+// that every row calls the kind of service its format needs.
 //
-// A row's service column is a HostGetter made by one of the templates
+// A row's service column is a HostService made by one of the templates
 // below from a slot-bound member of Plugin, so the tables name the same
 // services the host exports, and the compiler checks each row's width
-// against the service's own result type.
+// against the service's own result or value type.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,20 +26,53 @@ using NumberGetter = std::uint32_t (*)(const Plugin &) noexcept;
 // A date-text service (value, dst, limit).
 using DateTextService = void (Plugin::*)(std::uint32_t, char *,
                                          std::uint16_t) const noexcept;
+using TextSetter = void (Plugin::*)(const char *) const noexcept;
+// A number setter of any width, given the 32-bit value; a narrower field
+// keeps its low bits.
+using NumberSetter = void (*)(const Plugin &, std::uint32_t) noexcept;
 
 // Which of the members below a column fills.
-enum class GetterKind { None, Text, Number, DateText };
+enum class ServiceKind {
+  None,
+  TextGetter,
+  NumberGetter,
+  DateText,
+  TextSetter,
+  NumberSetter
+};
 
-struct HostGetter {
-  GetterKind kind = GetterKind::None;
+struct HostService {
+  ServiceKind kind = ServiceKind::None;
   TextGetter text = nullptr;
   NumberGetter number = nullptr;
-  unsigned bits = 0; // width of what `number` reads
   DateTextService date_text = nullptr;
+  TextSetter set_text = nullptr;
+  NumberSetter set_number = nullptr;
+  unsigned bits = 0; // width of what `number` reads or `set_number` stores
+};
+
+// One row of a keyword table; `Format` is the table's own list of what a
+// row does with the service's answer or value.
+template <class Format> struct Row {
+  std::string_view keyword;
+  HostService service;
+  std::uint16_t limit_or_width; // a text's limit, or the service's bits
+  Format format;
 };
 
 template <auto Getter> std::uint32_t Widened(const Plugin &plugin) noexcept {
   return (plugin.*Getter)();
+}
+
+template <class> struct SetterValue;
+template <class T> struct SetterValue<void (Plugin::*)(T) const noexcept> {
+  using type = T;
+};
+
+template <auto Setter>
+void Narrowed(const Plugin &plugin, std::uint32_t value) noexcept {
+  using Value = typename SetterValue<decltype(Setter)>::type;
+  (plugin.*Setter)(static_cast<Value>(value));
 }
 
 template <auto Getter>
@@ -45,18 +81,48 @@ inline constexpr unsigned
 
 // The service columns.
 template <auto Getter>
-inline constexpr HostGetter Text{.kind = GetterKind::Text, .text = Getter};
+inline constexpr HostService Text{.kind = ServiceKind::TextGetter,
+                                  .text = Getter};
 template <auto Getter>
-inline constexpr HostGetter Number{.kind = GetterKind::Number,
-                                   .number = &Widened<Getter>,
-                                   .bits = kResultBits<Getter>};
+inline constexpr HostService Number{.kind = ServiceKind::NumberGetter,
+                                    .number = &Widened<Getter>,
+                                    .bits = kResultBits<Getter>};
 template <auto Service>
-inline constexpr HostGetter DateText{.kind = GetterKind::DateText,
-                                     .date_text = Service};
+inline constexpr HostService DateText{.kind = ServiceKind::DateText,
+                                      .date_text = Service};
+template <auto Setter>
+inline constexpr HostService SetText{.kind = ServiceKind::TextSetter,
+                                     .set_text = Setter};
+template <auto Setter>
+inline constexpr HostService SetNumber{
+    .kind = ServiceKind::NumberSetter,
+    .set_number = &Narrowed<Setter>,
+    .bits = 8 * sizeof(typename SetterValue<decltype(Setter)>::type)};
 // The current date and time, which needs no slot.
 std::uint32_t ClockNow(const Plugin &plugin) noexcept;
-inline constexpr HostGetter Clock{
-    .kind = GetterKind::Number, .number = &ClockNow, .bits = 32};
+inline constexpr HostService Clock{
+    .kind = ServiceKind::NumberGetter, .number = &ClockNow, .bits = 32};
+
+// What a row of some format must name: the kind of service, and whether
+// the row's width must be the service's own.
+struct Needs {
+  ServiceKind kind;
+  bool width = false;
+};
+
+// Every row of `table` names the kind of service its format needs
+// (`needs(format)`), at the width the service really has.
+template <class Format, std::size_t N, class NeedsOf>
+constexpr bool RowsAreConsistent(const Row<Format> (&table)[N], NeedsOf needs) {
+  for (const Row<Format> &row : table) {
+    const Needs need = needs(row.format);
+    if (row.service.kind != need.kind ||
+        (need.width && row.service.bits != row.limit_or_width)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // What `getter` leaves in a buffer of limit + 1 bytes.
 std::string ReadText(const Plugin &plugin, TextGetter getter,
@@ -67,6 +133,25 @@ std::string ReadDateText(const Plugin &plugin, DateTextService service,
 // A host date value as month/day/year, decoded by the host; each number
 // in decimal without leading zeros, e.g. "7/4/1996".
 std::string MonthDayYear(std::uint32_t date);
+
+// Copies the text `lookup()` answers into `info`, NUL and all.  No answer,
+// or no memory for one, leaves `info` as it was.
+template <class Lookup> void CopyAnswer(Lookup lookup, char *info) noexcept {
+  try {
+    if (const std::optional<std::string> text = lookup()) {
+      std::memcpy(info, text->c_str(), text->size() + 1);
+    }
+  } catch (...) {
+    // Out of memory: `info` stays as it was.
+  }
+}
+
+// The same for a std::string, which may throw.
+template <class Lookup> void CopyAnswer(Lookup lookup, std::string &info) {
+  if (std::optional<std::string> text = lookup()) {
+    info = std::move(*text);
+  }
+}
 
 // The first row of `table` whose keyword is exactly `keyword`, or null.
 template <class Row, std::size_t N>

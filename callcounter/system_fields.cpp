@@ -2,7 +2,6 @@
 // date and time, by keyword.  One row per keyword, scanned in order; the
 // first exact, case-sensitive match acts, and no match leaves the output
 // as it was.
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +26,7 @@ enum class Format {
   DateService, // the current date or time as the host writes it
 };
 
-struct SystemField {
-  std::string_view keyword;
-  host_field::HostGetter source;
-  std::uint16_t limit_or_width; // text limit, or the getter's width in bits
-  Format format;
-};
+using SystemField = host_field::Row<Format>;
 
 // clang-format off
 constexpr SystemField kSystemFields[] = {
@@ -51,32 +45,23 @@ constexpr SystemField kSystemFields[] = {
 };
 // clang-format on
 
-constexpr bool RowsAreConsistent() {
-  for (const SystemField &row : kSystemFields) {
-    switch (row.format) {
-    case Format::Text:
-      if (row.source.kind != host_field::GetterKind::Text) {
-        return false;
-      }
-      break;
-    case Format::TimeOfDay:
-    case Format::Number:
-    case Format::Date:
-      if (row.source.kind != host_field::GetterKind::Number ||
-          row.source.bits != row.limit_or_width) {
-        return false;
-      }
-      break;
-    case Format::DateService:
-      if (row.source.kind != host_field::GetterKind::DateText) {
-        return false;
-      }
-      break;
-    }
+// Every row calls the kind of service its format reads, at the width the
+// service really has.
+constexpr host_field::Needs NeedsOf(Format format) {
+  using host_field::ServiceKind;
+  switch (format) {
+  case Format::Text:
+    return {ServiceKind::TextGetter};
+  case Format::TimeOfDay:
+  case Format::Number:
+  case Format::Date:
+    return {ServiceKind::NumberGetter, true};
+  case Format::DateService:
+    return {ServiceKind::DateText};
   }
-  return true;
+  return {ServiceKind::None};
 }
-static_assert(RowsAreConsistent());
+static_assert(host_field::RowsAreConsistent(kSystemFields, NeedsOf));
 
 // The getter is asked once for the hours and again for the minutes.
 std::string TimeOfDay(const Plugin &plugin, host_field::NumberGetter minutes) {
@@ -96,15 +81,15 @@ std::optional<std::string> SystemFieldText(const Plugin &plugin,
   }
   switch (row->format) {
   case Format::Text:
-    return host_field::ReadText(plugin, row->source.text, row->limit_or_width);
+    return host_field::ReadText(plugin, row->service.text, row->limit_or_width);
   case Format::TimeOfDay:
-    return TimeOfDay(plugin, row->source.number);
+    return TimeOfDay(plugin, row->service.number);
   case Format::Number:
-    return SignedDecimalText(row->source.number(plugin));
+    return SignedDecimalText(row->service.number(plugin));
   case Format::Date:
-    return host_field::MonthDayYear(row->source.number(plugin));
+    return host_field::MonthDayYear(row->service.number(plugin));
   case Format::DateService:
-    return host_field::ReadDateText(plugin, row->source.date_text,
+    return host_field::ReadDateText(plugin, row->service.date_text,
                                     ::TsDateTimeNow(), row->limit_or_width);
   }
   return std::nullopt;
@@ -113,19 +98,11 @@ std::optional<std::string> SystemFieldText(const Plugin &plugin,
 } // namespace
 
 void Marlek::sysinfo(const char *fld_t, char *info) noexcept {
-  try {
-    if (const auto text = SystemFieldText(*this, fld_t)) {
-      std::memcpy(info, text->c_str(), text->size() + 1);
-    }
-  } catch (...) {
-    // Out of memory: `info` stays as it was.
-  }
+  host_field::CopyAnswer([&] { return SystemFieldText(*this, fld_t); }, info);
 }
 
 void Marlek::sysinfo(std::string_view fld_t, std::string &info) {
-  if (auto text = SystemFieldText(*this, fld_t)) {
-    info = std::move(*text);
-  }
+  host_field::CopyAnswer([&] { return SystemFieldText(*this, fld_t); }, info);
 }
 
 std::optional<std::string>

@@ -12,109 +12,74 @@
 
 namespace {
 
-using TextSetter = void (Plugin::*)(const char *) const noexcept;
-// A number setter of any width, given the 32-bit value; a narrower field
-// keeps its low bits.
-using NumberSetter = void (*)(const Plugin &, std::uint32_t) noexcept;
-
-template <class> struct SetterValue;
-template <class T> struct SetterValue<void (Plugin::*)(T) const noexcept> {
-  using type = T;
-};
-
-template <auto Setter>
-void Narrowed(const Plugin &plugin, std::uint32_t value) noexcept {
-  using Value = typename SetterValue<decltype(Setter)>::type;
-  (plugin.*Setter)(static_cast<Value>(value));
-}
-
-enum class SetterKind { Text, Number };
-
-struct HostSetter {
-  SetterKind kind;
-  TextSetter text = nullptr;
-  NumberSetter number = nullptr;
-  unsigned bits = 0; // width of what `number` stores
-};
-
-template <auto Setter>
-constexpr HostSetter Text{.kind = SetterKind::Text, .text = Setter};
-template <auto Setter>
-constexpr HostSetter Number{
-    .kind = SetterKind::Number,
-    .number = &Narrowed<Setter>,
-    .bits = 8 * sizeof(typename SetterValue<decltype(Setter)>::type)};
+using host_field::SetNumber;
+using host_field::SetText;
 
 enum class Format {
   Text,   // the text as given
   Number, // its leading decimal number, at the field's width
 };
 
-struct WritableField {
-  std::string_view keyword;
-  HostSetter setter;
-  unsigned width; // bits, for number fields
-  Format format;
-};
+using WritableField = host_field::Row<Format>;
 
 // clang-format off
 constexpr WritableField kWritableFields[] = {
     // keyword          host setter                                  width  format
-    {"FIRST",           Text<&Plugin::TsSetUserFirst>,                   0, Format::Text},
-    {"MIDDLE",          Text<&Plugin::TsSetUserMiddle>,                  0, Format::Text},
-    {"LAST",            Text<&Plugin::TsSetUserLast>,                    0, Format::Text},
-    {"HANDLE",          Text<&Plugin::TsSetUserHandle>,                  0, Format::Text},
-    {"TITLE",           Text<&Plugin::TsSetUserTitle>,                   0, Format::Text},
-    {"POSITION",        Text<&Plugin::TsSetUserPosition>,                0, Format::Text},
-    {"COMPANY",         Text<&Plugin::TsSetUserCompany>,                 0, Format::Text},
-    {"ADDRESS1",        Text<&Plugin::TsSetUserAddress1>,                0, Format::Text},
-    {"ADDRESS2",        Text<&Plugin::TsSetUserAddress2>,                0, Format::Text},
-    {"CITY",            Text<&Plugin::TsSetUserCity>,                    0, Format::Text},
-    {"STATE",           Text<&Plugin::TsSetUserState>,                   0, Format::Text},
-    {"COUNTRY",         Text<&Plugin::TsSetUserCountry>,                 0, Format::Text},
-    {"POSTAL",          Text<&Plugin::TsSetUserPostal>,                  0, Format::Text},
-    {"PHONEHOME",       Text<&Plugin::TsSetUserPhoneHome>,               0, Format::Text},
-    {"PHONEWORK",       Text<&Plugin::TsSetUserPhoneWork>,               0, Format::Text},
-    {"PHONEFAX",        Text<&Plugin::TsSetUserPhoneFax>,                0, Format::Text},
-    {"PHONEBBS",        Text<&Plugin::TsSetUserPhoneBBS>,                0, Format::Text},
-    {"LOCALNET",        Text<&Plugin::TsSetUserLocalNet>,                0, Format::Text},
-    {"NETID",           Text<&Plugin::TsSetUserNetID>,                   0, Format::Text},
-    {"BALANCE",         Number<&Plugin::TsSetUserBalance>,              32, Format::Number},
-    {"REVENUE",         Number<&Plugin::TsSetUserRevenue>,              32, Format::Number},
-    {"ULBYTES",         Number<&Plugin::TsSetUserULBytes>,              32, Format::Number},
-    {"ULFILES",         Number<&Plugin::TsSetUserULFiles>,              16, Format::Number},
-    {"DLBYTES",         Number<&Plugin::TsSetUserDLBytes>,              32, Format::Number},
-    {"DLFILES",         Number<&Plugin::TsSetUserDLFiles>,              16, Format::Number},
-    {"TOTALCALL",       Number<&Plugin::TsSetUserTotalCall>,            16, Format::Number},
-    {"DAYBYTELEFT",     Number<&Plugin::TsSetUserDayByteLeft>,          32, Format::Number},
-    {"WEEKBYTELEFT",    Number<&Plugin::TsSetUserWeekByteLeft>,         32, Format::Number},
-    {"MONTHBYTELEFT",   Number<&Plugin::TsSetUserMonthByteLeft>,        32, Format::Number},
-    {"PERMBYTE",        Number<&Plugin::TsSetUserPermByte>,             32, Format::Number},
-    {"DAYTIMELEFT",     Number<&Plugin::TsSetUserDayTimeLeft>,          16, Format::Number},
-    {"WEEKTIMELEFT",    Number<&Plugin::TsSetUserWeekTimeLeft>,         16, Format::Number},
-    {"MONTHTIMELEFT",   Number<&Plugin::TsSetUserMonthTimeLeft>,        16, Format::Number},
-    {"PERMTIME",        Number<&Plugin::TsSetUserPermTime>,             32, Format::Number},
-    {"BYTERATIO",       Number<&Plugin::TsSetUserByteRatio>,            16, Format::Number},
-    {"FILERATIO",       Number<&Plugin::TsSetUserFileRatio>,            16, Format::Number},
-    {"CALLBYTE",        Number<&Plugin::TsSetUserCallByte>,             32, Format::Number},
-    {"DAYBYTE",         Number<&Plugin::TsSetUserDayByte>,              32, Format::Number},
-    {"MONTHBYTE",       Number<&Plugin::TsSetUserMonthByte>,            32, Format::Number},
+    {"FIRST",           SetText<&Plugin::TsSetUserFirst>,                0, Format::Text},
+    {"MIDDLE",          SetText<&Plugin::TsSetUserMiddle>,               0, Format::Text},
+    {"LAST",            SetText<&Plugin::TsSetUserLast>,                 0, Format::Text},
+    {"HANDLE",          SetText<&Plugin::TsSetUserHandle>,               0, Format::Text},
+    {"TITLE",           SetText<&Plugin::TsSetUserTitle>,                0, Format::Text},
+    {"POSITION",        SetText<&Plugin::TsSetUserPosition>,             0, Format::Text},
+    {"COMPANY",         SetText<&Plugin::TsSetUserCompany>,              0, Format::Text},
+    {"ADDRESS1",        SetText<&Plugin::TsSetUserAddress1>,             0, Format::Text},
+    {"ADDRESS2",        SetText<&Plugin::TsSetUserAddress2>,             0, Format::Text},
+    {"CITY",            SetText<&Plugin::TsSetUserCity>,                 0, Format::Text},
+    {"STATE",           SetText<&Plugin::TsSetUserState>,                0, Format::Text},
+    {"COUNTRY",         SetText<&Plugin::TsSetUserCountry>,              0, Format::Text},
+    {"POSTAL",          SetText<&Plugin::TsSetUserPostal>,               0, Format::Text},
+    {"PHONEHOME",       SetText<&Plugin::TsSetUserPhoneHome>,            0, Format::Text},
+    {"PHONEWORK",       SetText<&Plugin::TsSetUserPhoneWork>,            0, Format::Text},
+    {"PHONEFAX",        SetText<&Plugin::TsSetUserPhoneFax>,             0, Format::Text},
+    {"PHONEBBS",        SetText<&Plugin::TsSetUserPhoneBBS>,             0, Format::Text},
+    {"LOCALNET",        SetText<&Plugin::TsSetUserLocalNet>,             0, Format::Text},
+    {"NETID",           SetText<&Plugin::TsSetUserNetID>,                0, Format::Text},
+    {"BALANCE",         SetNumber<&Plugin::TsSetUserBalance>,           32, Format::Number},
+    {"REVENUE",         SetNumber<&Plugin::TsSetUserRevenue>,           32, Format::Number},
+    {"ULBYTES",         SetNumber<&Plugin::TsSetUserULBytes>,           32, Format::Number},
+    {"ULFILES",         SetNumber<&Plugin::TsSetUserULFiles>,           16, Format::Number},
+    {"DLBYTES",         SetNumber<&Plugin::TsSetUserDLBytes>,           32, Format::Number},
+    {"DLFILES",         SetNumber<&Plugin::TsSetUserDLFiles>,           16, Format::Number},
+    {"TOTALCALL",       SetNumber<&Plugin::TsSetUserTotalCall>,         16, Format::Number},
+    {"DAYBYTELEFT",     SetNumber<&Plugin::TsSetUserDayByteLeft>,       32, Format::Number},
+    {"WEEKBYTELEFT",    SetNumber<&Plugin::TsSetUserWeekByteLeft>,      32, Format::Number},
+    {"MONTHBYTELEFT",   SetNumber<&Plugin::TsSetUserMonthByteLeft>,     32, Format::Number},
+    {"PERMBYTE",        SetNumber<&Plugin::TsSetUserPermByte>,          32, Format::Number},
+    {"DAYTIMELEFT",     SetNumber<&Plugin::TsSetUserDayTimeLeft>,       16, Format::Number},
+    {"WEEKTIMELEFT",    SetNumber<&Plugin::TsSetUserWeekTimeLeft>,      16, Format::Number},
+    {"MONTHTIMELEFT",   SetNumber<&Plugin::TsSetUserMonthTimeLeft>,     16, Format::Number},
+    {"PERMTIME",        SetNumber<&Plugin::TsSetUserPermTime>,          32, Format::Number},
+    {"BYTERATIO",       SetNumber<&Plugin::TsSetUserByteRatio>,         16, Format::Number},
+    {"FILERATIO",       SetNumber<&Plugin::TsSetUserFileRatio>,         16, Format::Number},
+    {"CALLBYTE",        SetNumber<&Plugin::TsSetUserCallByte>,          32, Format::Number},
+    {"DAYBYTE",         SetNumber<&Plugin::TsSetUserDayByte>,           32, Format::Number},
+    {"MONTHBYTE",       SetNumber<&Plugin::TsSetUserMonthByte>,         32, Format::Number},
 };
 // clang-format on
 
-constexpr bool RowsAreConsistent() {
-  for (const WritableField &row : kWritableFields) {
-    const bool consistent = row.format == Format::Text
-                                ? row.setter.kind == SetterKind::Text
-                                : row.setter.kind == SetterKind::Number &&
-                                      row.setter.bits == row.width;
-    if (!consistent) {
-      return false;
-    }
+// Every row calls the kind of setter its format stores, at the width the
+// service really has.
+constexpr host_field::Needs NeedsOf(Format format) {
+  using host_field::ServiceKind;
+  switch (format) {
+  case Format::Text:
+    return {ServiceKind::TextSetter};
+  case Format::Number:
+    return {ServiceKind::NumberSetter, true};
   }
-  return true;
+  return {ServiceKind::None};
 }
-static_assert(RowsAreConsistent());
+static_assert(host_field::RowsAreConsistent(kWritableFields, NeedsOf));
 
 } // namespace
 
@@ -125,10 +90,10 @@ void Marlek::setuserinfo(const char *fld_t, const char *info) noexcept {
   }
   switch (row->format) {
   case Format::Text:
-    (this->*(row->setter.text))(info);
+    (this->*(row->service.set_text))(info);
     break;
   case Format::Number:
-    row->setter.number(*this, ReadDecimal(info));
+    row->service.set_number(*this, ReadDecimal(info));
     break;
   }
 }

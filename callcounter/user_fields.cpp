@@ -1,7 +1,6 @@
 // User field lookup: the text of one field of the caller on the slot, by
 // keyword.  One row per keyword, scanned in order; the first exact,
 // case-sensitive match acts, and no match leaves the output as it was.
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,12 +23,7 @@ enum class Format {
   Date,              // a host date value as month/day/year
 };
 
-struct UserField {
-  std::string_view keyword;
-  host_field::HostGetter getter;
-  std::uint16_t limit_or_width; // text limit, or the getter's width in bits
-  Format format;
-};
+using UserField = host_field::Row<Format>;
 
 // clang-format off
 constexpr UserField kUserFields[] = {
@@ -90,29 +84,21 @@ constexpr UserField kUserFields[] = {
 
 // Every row calls the kind of getter its format reads, at the width the
 // service really has.
-constexpr bool RowsAreConsistent() {
-  for (const UserField &row : kUserFields) {
-    switch (row.format) {
-    case Format::Text:
-      if (row.getter.kind != host_field::GetterKind::Text) {
-        return false;
-      }
-      break;
-    case Format::FullName:
-      break;
-    case Format::Number:
-    case Format::NumberOrUnlimited:
-    case Format::Date:
-      if (row.getter.kind != host_field::GetterKind::Number ||
-          row.getter.bits != row.limit_or_width) {
-        return false;
-      }
-      break;
-    }
+constexpr host_field::Needs NeedsOf(Format format) {
+  using host_field::ServiceKind;
+  switch (format) {
+  case Format::Text:
+    return {ServiceKind::TextGetter};
+  case Format::FullName:
+    return {ServiceKind::None};
+  case Format::Number:
+  case Format::NumberOrUnlimited:
+  case Format::Date:
+    return {ServiceKind::NumberGetter, true};
   }
-  return true;
+  return {ServiceKind::None};
 }
-static_assert(RowsAreConsistent());
+static_assert(host_field::RowsAreConsistent(kUserFields, NeedsOf));
 
 std::string FullName(const Plugin &plugin, std::uint16_t limit) {
   std::string name =
@@ -132,17 +118,17 @@ std::optional<std::string> UserFieldText(const Plugin &plugin,
   }
   switch (row->format) {
   case Format::Text:
-    return host_field::ReadText(plugin, row->getter.text, row->limit_or_width);
+    return host_field::ReadText(plugin, row->service.text, row->limit_or_width);
   case Format::FullName:
     return FullName(plugin, row->limit_or_width);
   case Format::Number:
-    return SignedDecimalText(row->getter.number(plugin));
+    return SignedDecimalText(row->service.number(plugin));
   case Format::NumberOrUnlimited: {
-    const std::uint32_t value = row->getter.number(plugin);
+    const std::uint32_t value = row->service.number(plugin);
     return value == 0 ? std::string("Unlimited") : SignedDecimalText(value);
   }
   case Format::Date:
-    return host_field::MonthDayYear(row->getter.number(plugin));
+    return host_field::MonthDayYear(row->service.number(plugin));
   }
   return std::nullopt;
 }
@@ -150,19 +136,11 @@ std::optional<std::string> UserFieldText(const Plugin &plugin,
 } // namespace
 
 void Marlek::userinfo(const char *fld_t, char *info) noexcept {
-  try {
-    if (const auto text = UserFieldText(*this, fld_t)) {
-      std::memcpy(info, text->c_str(), text->size() + 1);
-    }
-  } catch (...) {
-    // Out of memory: `info` stays as it was.
-  }
+  host_field::CopyAnswer([&] { return UserFieldText(*this, fld_t); }, info);
 }
 
 void Marlek::userinfo(std::string_view fld_t, std::string &info) {
-  if (auto text = UserFieldText(*this, fld_t)) {
-    info = std::move(*text);
-  }
+  host_field::CopyAnswer([&] { return UserFieldText(*this, fld_t); }, info);
 }
 
 std::optional<std::string>

@@ -3,7 +3,8 @@
  *
  * Rules of this boundary:
  *  - The module exports these nineteen functions and nothing else.  On
- *    Windows each is also exported under its ordinal (exports.txt).
+ *    Windows each is also exported under its ordinal.  entry_point_list.h
+ *    lists them with their ordinals, signatures and neutral answers.
  *  - Every function except LIBMAIN and WEP takes the slot handle first.
  *    PLUGTYPE creates the slot's object and registers it with the host
  *    (TsSetPointer); the others find it again with TsGetPointer.
@@ -23,6 +24,7 @@
 
 #include <stdint.h>
 
+#include "framework/entry_point_list.h"
 #include "host/tarselw.h"
 #include "platform/win16/win16_types.h"
 
@@ -73,63 +75,27 @@ extern "C" {
 #define PLUG_NOEXCEPT
 #endif
 
-PLUG_ENTRY int WEP(int unused) PLUG_NOEXCEPT;
-PLUG_ENTRY int LIBMAIN(void *instance, uint16_t dataseg, uint16_t wHeapSize,
-                       char *cmdline) PLUG_NOEXCEPT;
-PLUG_ENTRY uint16_t PLUGTYPE(LPSLOT slot, char *title) PLUG_NOEXCEPT;
-PLUG_ENTRY uint16_t PLUGPROCESS(LPSLOT slot) PLUG_NOEXCEPT;
-PLUG_ENTRY void PLUGDESTROY(LPSLOT slot) PLUG_NOEXCEPT;
-PLUG_ENTRY int PLUGUNIQUE(LPSLOT slot, const char *in, char *out) PLUG_NOEXCEPT;
-PLUG_ENTRY uint16_t PLUGDIALOG(LPSLOT slot, uint16_t result) PLUG_NOEXCEPT;
-PLUG_ENTRY uint16_t PLUGBUTTON(LPSLOT slot, uint16_t id) PLUG_NOEXCEPT;
-PLUG_ENTRY int PLUGDATA(LPSLOT slot, int16_t more, void *data) PLUG_NOEXCEPT;
-PLUG_ENTRY uint16_t PLUGMOUSE(LPSLOT slot, uint8_t code, uint16_t x,
-                              uint16_t y) PLUG_NOEXCEPT;
-PLUG_ENTRY uint32_t PLUGDLLSIZE(LPSLOT slot) PLUG_NOEXCEPT;
-PLUG_ENTRY int PLUGNEXTDLL(LPSLOT slot, char *name, uint16_t limit, char *dest,
-                           uint16_t dlim) PLUG_NOEXCEPT;
-PLUG_ENTRY uint16_t PLUGDLLVERIFY(LPSLOT slot, uint32_t curOS,
-                                  VS_FIXEDFILEINFO *info, char *company,
-                                  char *intern, char *ver,
-                                  char *descript) PLUG_NOEXCEPT;
-PLUG_ENTRY uint16_t PLUGCOMMAND(LPSLOT slot, uint8_t *cmd,
-                                uint16_t len) PLUG_NOEXCEPT;
-PLUG_ENTRY uint16_t PLUGBROADCAST(LPSLOT slot, uint8_t *data,
-                                  uint16_t len) PLUG_NOEXCEPT;
-PLUG_ENTRY void PLUGACTIVATE(LPSLOT slot, int active) PLUG_NOEXCEPT;
-PLUG_ENTRY void PLUGPAINT(LPSLOT slot, HDC dc, int erase,
-                          RECT *rect) PLUG_NOEXCEPT;
-PLUG_ENTRY void PLUGRESIZE(LPSLOT slot, uint16_t width,
-                           uint16_t height) PLUG_NOEXCEPT;
-PLUG_ENTRY uint16_t PLUGRECEIVE(LPSLOT slot, uint8_t *data, uint16_t len,
-                                uint32_t sender) PLUG_NOEXCEPT;
+#define PLUG_DECLARE(ordinal, name, result, parameters, neutral)               \
+  PLUG_ENTRY result name parameters PLUG_NOEXCEPT;
+PLUG_ENTRY_POINT_LIST(PLUG_DECLARE)
+#undef PLUG_DECLARE
 
 #ifdef __cplusplus
 }
 #endif
 
-/* The entry points as a list, X(name), in ordinal order: for hosts that
- * resolve them one by one.  exports.txt holds the same names with their
- * ordinals. */
-#define PLUG_ENTRY_POINTS(X)                                                   \
-  X(WEP)                                                                       \
-  X(LIBMAIN)                                                                   \
-  X(PLUGTYPE)                                                                  \
-  X(PLUGPROCESS)                                                               \
-  X(PLUGDESTROY)                                                               \
-  X(PLUGUNIQUE)                                                                \
-  X(PLUGDIALOG)                                                                \
-  X(PLUGBUTTON)                                                                \
-  X(PLUGDATA)                                                                  \
-  X(PLUGMOUSE)                                                                 \
-  X(PLUGDLLSIZE)                                                               \
-  X(PLUGNEXTDLL)                                                               \
-  X(PLUGDLLVERIFY)                                                             \
-  X(PLUGCOMMAND)                                                               \
-  X(PLUGBROADCAST)                                                             \
-  X(PLUGACTIVATE)                                                              \
-  X(PLUGPAINT)                                                                 \
-  X(PLUGRESIZE)                                                                \
-  X(PLUGRECEIVE)
+#ifdef __cplusplus
+/* Each entry point's neutral answer as a function of its arguments, under
+ * the entry point's name: plug_default::PLUGDIALOG(slot, 1) is 2. */
+namespace plug_default {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define PLUG_DEFAULT(ordinal, name, result, parameters, neutral)               \
+  constexpr result name parameters noexcept { return neutral; }
+PLUG_ENTRY_POINT_LIST(PLUG_DEFAULT)
+#undef PLUG_DEFAULT
+#pragma GCC diagnostic pop
+} // namespace plug_default
+#endif
 
 #endif

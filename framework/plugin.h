@@ -16,18 +16,23 @@
 #include "framework/connected_user_list.h"
 #include "framework/entry_points.h"
 
-// The neutral results, shared by the base operations and by the entry
-// points when a slot has no object.
+// The neutral results of the base operations: what the entry points
+// answer for a slot with no object (entry_point_list.h).
 namespace plugin_defaults {
-inline constexpr std::uint16_t kProcess = 0;
-inline constexpr std::uint16_t kDialog = 2;
-inline constexpr int kDravelData = 0;
-inline constexpr std::uint16_t kMouse = 1;
-inline constexpr std::uint16_t kButton = 1;
-inline constexpr int kNextDLL = 0;
-inline constexpr std::uint16_t kCommand = 2;
-inline constexpr std::uint16_t kBroadcast = 1;
-inline constexpr std::uint16_t kReceive = 1;
+inline constexpr std::uint16_t kProcess = plug_default::PLUGPROCESS(nullptr);
+inline constexpr std::uint16_t kDialog = plug_default::PLUGDIALOG(nullptr, 0);
+inline constexpr int kDravelData = plug_default::PLUGDATA(nullptr, 0, nullptr);
+inline constexpr std::uint16_t kMouse =
+    plug_default::PLUGMOUSE(nullptr, 0, 0, 0);
+inline constexpr std::uint16_t kButton = plug_default::PLUGBUTTON(nullptr, 0);
+inline constexpr int kNextDLL =
+    plug_default::PLUGNEXTDLL(nullptr, nullptr, 0, nullptr, 0);
+inline constexpr std::uint16_t kCommand =
+    plug_default::PLUGCOMMAND(nullptr, nullptr, 0);
+inline constexpr std::uint16_t kBroadcast =
+    plug_default::PLUGBROADCAST(nullptr, nullptr, 0);
+inline constexpr std::uint16_t kReceive =
+    plug_default::PLUGRECEIVE(nullptr, nullptr, 0, 0);
 } // namespace plugin_defaults
 
 class Plugin {
@@ -195,9 +200,8 @@ public:
 #undef PLUGIN_DIALOG_ITEM
   void TsExecDialog() const noexcept { ::TsExecDialog(SlotH); }
 
-  // ---- For the entry points --------------------------------------------
-  // The results of DLLSize and CheckDLL for a named module; the entry
-  // points use them with an empty name when a slot has no object.
+  // ---- For the module checks ------------------------------------------
+  // The results of DLLSize and CheckDLL for a named module.
   static std::uint32_t ModuleSize(const char *name) noexcept;
   static std::uint16_t CheckModule(const char *name, std::uint32_t curOS,
                                    VS_FIXEDFILEINFO *info, char *company,

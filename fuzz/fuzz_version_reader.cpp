@@ -21,7 +21,7 @@
 
 namespace {
 
-using win16::bytes::Bytes;
+using version_resource::bytes::Bytes;
 
 void Check(bool ok) {
   if (!ok) {
@@ -33,7 +33,7 @@ void Query(const std::uint8_t *buffer, std::size_t size,
            const std::string &path) {
   const void *value = nullptr;
   std::uint32_t length = 0;
-  if (!win16::version_buffer::Query(buffer, path, &value, &length)) {
+  if (!version_resource::version_buffer::Query(buffer, path, &value, &length)) {
     Check(value == nullptr && length == 0);
     return;
   }
@@ -44,12 +44,12 @@ void Query(const std::uint8_t *buffer, std::size_t size,
   Check(ends || static_cast<std::size_t>(buffer + size - p) >= length);
 }
 
-void Walk(const win16::version_tree::Tree &tree) {
+void Walk(const version_resource::version_tree::Tree &tree) {
   const auto root = tree.Root();
   if (!root) {
     return;
   }
-  std::vector<win16::version_tree::Node> pending{*root};
+  std::vector<version_resource::version_tree::Node> pending{*root};
   while (!pending.empty()) {
     const auto node = pending.back();
     pending.pop_back();
@@ -65,14 +65,15 @@ void Walk(const win16::version_tree::Tree &tree) {
 }
 
 void ReadResource(Bytes resource, const std::string &path) {
-  Walk(win16::version_tree::Tree(resource));
-  const std::uint64_t size = win16::version_buffer::SizeFor(resource);
+  Walk(version_resource::version_tree::Tree(resource));
+  const std::uint64_t size =
+      version_resource::version_buffer::SizeFor(resource);
   if (size == 0) {
     return;
   }
   Check(size <= 2 * resource.size() + 1);
   auto buffer = std::make_unique<std::uint8_t[]>(size);
-  Check(win16::version_buffer::Fill(
+  Check(version_resource::version_buffer::Fill(
       resource, std::span(buffer.get(), static_cast<std::size_t>(size))));
   Query(buffer.get(), size, path);
   Query(buffer.get(), size, "\\");
@@ -90,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   const std::string path(reinterpret_cast<const char *>(data + 1), data[0]);
   const Bytes file(data + 1 + data[0], size - 1 - data[0]);
 
-  if (const auto resource = win16::module_file::FindVersionResource(file)) {
+  if (const auto resource =
+          version_resource::module_file::FindVersionResource(file)) {
     Check(resource->data() >= file.data() &&
           resource->data() + resource->size() <= file.data() + file.size());
     ReadResource(*resource, path);

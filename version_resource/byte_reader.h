@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-namespace win16::bytes {
+namespace version_resource::bytes {
 
 using Bytes = std::span<const std::uint8_t>;
 
@@ -64,4 +64,4 @@ inline constexpr std::uint64_t AlignUp4(std::uint64_t value) noexcept {
   return (value + 3) & ~std::uint64_t{3};
 }
 
-} // namespace win16::bytes
+} // namespace version_resource::bytes

@@ -6,7 +6,7 @@
 
 #include "version_resource/module_version_block.h"
 
-namespace win16::module_file {
+namespace version_resource::module_file {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::optional<Bytes> FindElfVersionSection(Bytes file) {
   return std::nullopt;
 }
 
-} // namespace win16::module_file
+} // namespace version_resource::module_file

@@ -1,7 +1,7 @@
 // Tells a module file's container apart by its first bytes.
 #include "version_resource/module_version_block.h"
 
-namespace win16::module_file {
+namespace version_resource::module_file {
 
 std::optional<bytes::Bytes> FindVersionResource(bytes::Bytes file) {
   if (file.size() >= 4 && file[0] == 0x7F && file[1] == 'E' && file[2] == 'L' &&
@@ -14,4 +14,4 @@ std::optional<bytes::Bytes> FindVersionResource(bytes::Bytes file) {
   return std::nullopt;
 }
 
-} // namespace win16::module_file
+} // namespace version_resource::module_file

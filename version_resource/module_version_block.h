@@ -12,7 +12,7 @@
 
 #include "version_resource/byte_reader.h"
 
-namespace win16::module_file {
+namespace version_resource::module_file {
 
 inline constexpr char kElfVersionSection[] = ".ventrik.version";
 
@@ -21,4 +21,4 @@ std::optional<bytes::Bytes> FindVersionResource(bytes::Bytes file);
 std::optional<bytes::Bytes> FindPeVersionResource(bytes::Bytes file);
 std::optional<bytes::Bytes> FindElfVersionSection(bytes::Bytes file);
 
-} // namespace win16::module_file
+} // namespace version_resource::module_file

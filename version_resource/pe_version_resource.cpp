@@ -9,7 +9,7 @@
 
 #include "version_resource/module_version_block.h"
 
-namespace win16::module_file {
+namespace version_resource::module_file {
 
 namespace {
 
@@ -192,4 +192,4 @@ std::optional<Bytes> FindPeVersionResource(Bytes file) {
   return bytes::Slice(*data, 0, *data_size);
 }
 
-} // namespace win16::module_file
+} // namespace version_resource::module_file

@@ -6,7 +6,7 @@
 
 #include "version_resource/version_tree.h"
 
-namespace win16::version_buffer {
+namespace version_resource::version_buffer {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool Query(const std::uint8_t *buffer, std::string_view path,
   return true;
 }
 
-} // namespace win16::version_buffer
+} // namespace version_resource::version_buffer

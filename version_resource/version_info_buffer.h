@@ -15,7 +15,7 @@
 
 #include "version_resource/byte_reader.h"
 
-namespace win16::version_buffer {
+namespace version_resource::version_buffer {
 
 // The buffer size for the version tree at the start of `resource`, or 0
 // when it holds no readable tree (or the tree's length reaches past it).
@@ -30,4 +30,4 @@ bool Fill(bytes::Bytes resource, std::span<std::uint8_t> out);
 bool Query(const std::uint8_t *buffer, std::string_view path,
            const void **value, std::uint32_t *length);
 
-} // namespace win16::version_buffer
+} // namespace version_resource::version_buffer

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace win16::version_tree {
+namespace version_resource::version_tree {
 
 namespace {
 
@@ -191,4 +191,4 @@ std::string Tree::Text(const Node &node) const {
   return out;
 }
 
-} // namespace win16::version_tree
+} // namespace version_resource::version_tree

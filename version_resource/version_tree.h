@@ -21,7 +21,7 @@
 
 #include "version_resource/byte_reader.h"
 
-namespace win16::version_tree {
+namespace version_resource::version_tree {
 
 enum class Encoding {
   kWide,   // 32-bit: type word, UTF-16 key and texts
@@ -90,4 +90,4 @@ private:
 // ASCII case-insensitive equality, as the platform compares keys.
 bool KeyEquals(std::string_view a, std::string_view b) noexcept;
 
-} // namespace win16::version_tree
+} // namespace version_resource::version_tree

@@ -48,7 +48,9 @@ public:
   MappedFile(const MappedFile &) = delete;
   MappedFile &operator=(const MappedFile &) = delete;
 
-  bytes::Bytes bytes() const noexcept { return {data_, size_}; }
+  version_resource::bytes::Bytes bytes() const noexcept {
+    return {data_, size_};
+  }
 
 private:
   const std::uint8_t *data_ = nullptr;
@@ -56,8 +58,9 @@ private:
 };
 
 // The buffer size for the file's resource; 0 when there is none.
-std::uint64_t BufferSize(bytes::Bytes resource) {
-  const std::uint64_t size = version_buffer::SizeFor(resource);
+std::uint64_t BufferSize(version_resource::bytes::Bytes resource) {
+  const std::uint64_t size =
+      version_resource::version_buffer::SizeFor(resource);
   return size <= UINT32_MAX ? size : 0;
 }
 
@@ -70,7 +73,8 @@ std::uint32_t GetFileVersionInfoSize(const char *file,
   }
   try {
     const MappedFile mapped(file);
-    const auto resource = module_file::FindVersionResource(mapped.bytes());
+    const auto resource =
+        version_resource::module_file::FindVersionResource(mapped.bytes());
     return resource ? static_cast<std::uint32_t>(BufferSize(*resource)) : 0;
   } catch (...) {
     return 0;
@@ -84,7 +88,8 @@ int GetFileVersionInfo(const char *file, std::uint32_t /*handle*/,
   }
   try {
     const MappedFile mapped(file);
-    const auto resource = module_file::FindVersionResource(mapped.bytes());
+    const auto resource =
+        version_resource::module_file::FindVersionResource(mapped.bytes());
     if (!resource) {
       return 0;
     }
@@ -92,7 +97,7 @@ int GetFileVersionInfo(const char *file, std::uint32_t /*handle*/,
     if (size == 0 || len < size) {
       return 0;
     }
-    return version_buffer::Fill(
+    return version_resource::version_buffer::Fill(
                *resource, std::span(static_cast<std::uint8_t *>(data), len))
                ? 1
                : 0;
@@ -107,9 +112,10 @@ int VerQueryValue(const void *block, const char *sub_block, void **buffer,
   std::uint32_t length = 0;
   bool found = false;
   try {
-    found = sub_block != nullptr &&
-            version_buffer::Query(static_cast<const std::uint8_t *>(block),
-                                  sub_block, &value, &length);
+    found =
+        sub_block != nullptr && version_resource::version_buffer::Query(
+                                    static_cast<const std::uint8_t *>(block),
+                                    sub_block, &value, &length);
   } catch (...) {
     found = false;
   }

@@ -1,76 +1,19 @@
-// The C services of tarselw.h over the in-process host.
+// The C services of tarselw.h over the in-process host: the slot, the
+// caller's fields and the board's settings (the date and dialog services
+// have files of their own).
 //
 // Each service records itself, then acts.  A handle the host never opened
 // is answered as an empty slot (empty texts, zeros, nothing stored), so a
 // module's mistake shows up in the record instead of crashing the host.
 // Nothing may throw out of a service: every body is guarded.
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "standins/tarselw/slot_state.h"
-#include "standins/tarselw/stand_in_host.h"
+#include "standins/tarselw/service_record.h"
 
-using tarselw::Host;
-using tarselw::ServiceCall;
-using SlotState = tarselw::Host::SlotState;
+using namespace tarselw::service;
 
 namespace {
-
-Host &TheHost() noexcept { return Host::Instance(); }
-
-// Whether anyone looks at the calls; when nobody does, describing them is
-// skipped, so that a benchmark measures the module and not the tracing.
-bool Watched() noexcept { return TheHost().Watched(); }
-
-int SlotNumber(const SlotState *state) noexcept {
-  return state ? state->handle.number : ServiceCall::kUnknownSlot;
-}
-
-std::string Quote(const char *text) {
-  return text == nullptr ? "null" : tarselw::QuotedText(text);
-}
-
-std::string Quote(const std::string &text) { return Quote(text.c_str()); }
-
-std::string Hex(std::uint32_t value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%08x", value);
-  return buf;
-}
-
-std::string Arg(const char *name, std::uint64_t value) {
-  return std::string(name) + "=" + std::to_string(value);
-}
-
-// Writes at most `limit` characters of `value` and a NUL into `dst`;
-// returns what it wrote.
-std::string CopyLimited(char *dst, std::uint16_t limit,
-                        const std::string &value) {
-  if (dst == nullptr) {
-    return {};
-  }
-  const std::size_t n = std::min<std::size_t>(value.size(), limit);
-  std::memcpy(dst, value.data(), n);
-  dst[n] = '\0';
-  return value.substr(0, n);
-}
-
-void Record(std::string service, int slot, std::vector<std::string> args = {},
-            std::string result = {}) {
-  TheHost().Record(ServiceCall{std::move(service), slot, std::move(args),
-                               std::move(result)});
-}
-
-// Runs a service body; the host never lets an exception reach the module.
-template <class Body> void Guarded(Body &&body) noexcept {
-  try {
-    body();
-  } catch (...) {
-  }
-}
 
 template <class Field>
 void GetText(const char *service, LPSLOT slot, char *dst, std::uint16_t limit,
@@ -122,63 +65,6 @@ void SetNumber(const char *service, LPSLOT slot, T value,
     }
     if (state != nullptr) {
       field(*state) = value;
-    }
-  });
-}
-
-const char *const kMonths[] = {"January",   "February", "March",    "April",
-                               "May",       "June",     "July",     "August",
-                               "September", "October",  "November", "December"};
-const char *const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-
-std::string ShortDate(std::uint32_t value) {
-  const auto d = tarselw::DecodeDate(value);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.month, d.day, d.year);
-  return buf;
-}
-
-std::string LongDate(std::uint32_t value) {
-  const auto d = tarselw::DecodeDate(value);
-  return std::string(kWeekdays[d.weekday]) + ", " + kMonths[d.month - 1] + " " +
-         std::to_string(d.day) + ", " + std::to_string(d.year);
-}
-
-std::string TimeText(std::uint32_t value) {
-  const auto d = tarselw::DecodeDate(value);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second);
-  return buf;
-}
-
-void DateText(const char *service, std::string (*format)(std::uint32_t),
-              LPSLOT slot, std::uint32_t value, char *dst,
-              std::uint16_t limit) noexcept {
-  Guarded([&] {
-    SlotState *state = TheHost().Find(slot);
-    const std::string stored = CopyLimited(dst, limit, format(value));
-    if (Watched()) {
-      Record(service, SlotNumber(state),
-             {Arg("value", value), Arg("limit", limit)}, Quote(stored));
-    }
-  });
-}
-
-void AddItem(const char *service, LPSLOT slot, std::uint16_t id,
-             std::uint16_t x, std::uint16_t y, std::uint16_t w, std::uint16_t h,
-             std::uint32_t style, const char *text) noexcept {
-  Guarded([&] {
-    SlotState *state = TheHost().Find(slot);
-    if (Watched()) {
-      Record(service, SlotNumber(state),
-             {Arg("id", id), Arg("x", x), Arg("y", y), Arg("w", w), Arg("h", h),
-              "style=" + Hex(style), Quote(text)});
-    }
-    // An item with no dialog being built has nowhere to go.
-    if (state != nullptr && state->building) {
-      state->building->items.push_back(tarselw::DialogItem{
-          service, id, x, y, w, h, style, text ? text : ""});
     }
   });
 }
@@ -313,84 +199,5 @@ TS_SYS_TEXT_SETTINGS(DEFINE_SYS_TEXT)
   }
 TS_SYS_NUMBER_SETTINGS(DEFINE_SYS_NUMBER)
 #undef DEFINE_SYS_NUMBER
-
-uint32_t TsDateTimeNow(void) {
-  uint32_t now = 0;
-  Guarded([&] {
-    now = TheHost().Now();
-    if (Watched()) {
-      Record("TsDateTimeNow", ServiceCall::kNoSlot, {}, std::to_string(now));
-    }
-  });
-  return now;
-}
-
-void TsDateDecode(uint32_t value, uint16_t *year, uint16_t *month,
-                  uint16_t *day) {
-  Guarded([&] {
-    const auto d = tarselw::DecodeDate(value);
-    if (Watched()) {
-      Record("TsDateDecode", ServiceCall::kNoSlot, {Arg("value", value)},
-             std::to_string(d.year) + "-" + std::to_string(d.month) + "-" +
-                 std::to_string(d.day));
-    }
-    if (year != nullptr) {
-      *year = static_cast<uint16_t>(d.year);
-    }
-    if (month != nullptr) {
-      *month = static_cast<uint16_t>(d.month);
-    }
-    if (day != nullptr) {
-      *day = static_cast<uint16_t>(d.day);
-    }
-  });
-}
-
-void TsSysShortDate(LPSLOT slot, uint32_t value, char *dst, uint16_t limit) {
-  DateText("TsSysShortDate", ShortDate, slot, value, dst, limit);
-}
-
-void TsSysLongDate(LPSLOT slot, uint32_t value, char *dst, uint16_t limit) {
-  DateText("TsSysLongDate", LongDate, slot, value, dst, limit);
-}
-
-void TsSysTime(LPSLOT slot, uint32_t value, char *dst, uint16_t limit) {
-  DateText("TsSysTime", TimeText, slot, value, dst, limit);
-}
-
-void TsNewDialog(LPSLOT slot, const char *title, uint16_t x, uint16_t y,
-                 uint16_t w, uint16_t h) {
-  Guarded([&] {
-    SlotState *state = TheHost().Find(slot);
-    if (Watched()) {
-      Record(
-          "TsNewDialog", SlotNumber(state),
-          {Quote(title), Arg("x", x), Arg("y", y), Arg("w", w), Arg("h", h)});
-    }
-    if (state != nullptr) {
-      state->building = tarselw::Dialog{title ? title : "", x, y, w, h, {}};
-    }
-  });
-}
-
-#define DEFINE_DIALOG_ITEM(ord, Service)                                       \
-  void Service(LPSLOT slot, uint16_t id, uint16_t x, uint16_t y, uint16_t w,   \
-               uint16_t h, uint32_t style, const char *text) {                 \
-    AddItem(#Service, slot, id, x, y, w, h, style, text);                      \
-  }
-TS_DIALOG_ITEM_SERVICES(DEFINE_DIALOG_ITEM)
-#undef DEFINE_DIALOG_ITEM
-
-void TsExecDialog(LPSLOT slot) {
-  Guarded([&] {
-    SlotState *state = TheHost().Find(slot);
-    if (Watched()) {
-      Record("TsExecDialog", SlotNumber(state));
-    }
-    if (state != nullptr) {
-      TheHost().Show(slot, *state);
-    }
-  });
-}
 
 } // extern "C"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "framework/entry_point_list.h"
 #include "tests/module/loaded_module.h"
 
 namespace {
@@ -28,15 +28,11 @@ std::string RunCommand(const std::string &command) {
 }
 
 std::set<std::string> ExportList() {
-  std::ifstream in(std::string(VENTRIK_SOURCE_DIR) + "/framework/exports.txt");
-  std::set<std::string> names;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line[0] != '#') {
-      names.insert(line.substr(0, line.find(' ')));
-    }
-  }
-  return names;
+  return {
+#define VENTRIK_NAME(ordinal, name, result, parameters, neutral) #name,
+      PLUG_ENTRY_POINT_LIST(VENTRIK_NAME)
+#undef VENTRIK_NAME
+  };
 }
 
 class ModuleFileTest : public ::testing::TestWithParam<const ModuleVariant *> {

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "framework/entry_points.h"
+#include "tests/support/c_check.h"
 
 static void *stored_pointer;
 static int caption_calls;
@@ -120,15 +121,6 @@ void TsExecDialog(LPSLOT slot) {
   (void)slot;
   ++other_calls;
 }
-
-static int failures;
-#define CHECK(cond)                                                            \
-  do {                                                                         \
-    if (!(cond)) {                                                             \
-      fprintf(stderr, "check failed: %s\n", #cond);                            \
-      ++failures;                                                              \
-    }                                                                          \
-  } while (0)
 
 /* dlsym gives an object pointer; POSIX lets it be copied into a function
  * pointer, ISO C only through its bytes. */

@@ -1,4 +1,4 @@
-// Broadcast messages for tests: well-formed ones from the host's builder,
+// Broadcast messages for tests: well-formed ones from the framework's builder,
 // and the means to cut them short or make their count lie.  Messages are
 // sent from heap buffers of exactly their length, so a read past the end
 // is caught by the sanitizers and valgrind.
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/hosting/broadcast_messages.h"
+#include "framework/broadcast_builder.h"
 
 namespace test_broadcast {
 
@@ -22,19 +22,19 @@ inline TsBroadEnter Rec(std::int32_t multi_id, std::int32_t user_id,
                         std::uint8_t slot) {
   const std::string tag =
       std::to_string(multi_id) + "/" + std::to_string(user_id);
-  return ventrik_host::MakeRecord(multi_id, user_id, slot, "F" + tag, "M" + tag,
-                                  "L" + tag, "H" + tag);
+  return broadcast::MakeRecord(multi_id, user_id, slot, "F" + tag, "M" + tag,
+                               "L" + tag, "H" + tag);
 }
 
 inline Message AllHere(std::initializer_list<TsBroadEnter> records) {
-  return ventrik_host::AllHereMessage(
+  return broadcast::AllHereMessage(
       std::vector<TsBroadEnter>(records.begin(), records.end()));
 }
 inline Message Enter(const TsBroadEnter &r) {
-  return ventrik_host::EnterMessage(r);
+  return broadcast::EnterMessage(r);
 }
 inline Message Leave(const TsBroadEnter &r) {
-  return ventrik_host::LeaveMessage(r);
+  return broadcast::LeaveMessage(r);
 }
 // The first `n` bytes of `m`.
 inline Message Cut(Message m, std::size_t n) {

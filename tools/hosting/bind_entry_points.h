@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "plug_ordinals.h"
 #include "tools/hosting/plugin_module.h"
 
 namespace ventrik_host {
@@ -21,13 +20,12 @@ template <typename Find>
 std::string BindEntryPoints(EntryPoints &entry, Find find) {
   std::string missing;
   // Each entry point's own type is the one it was exported with.
-#define VENTRIK_BIND(name)                                                     \
-  entry.name = reinterpret_cast<decltype(entry.name)>(                         \
-      find(#name, PLUG_ORDINAL_##name));                                       \
+#define VENTRIK_BIND(ordinal, name, result, parameters, neutral)               \
+  entry.name = reinterpret_cast<decltype(entry.name)>(find(#name, ordinal));   \
   if (entry.name == nullptr) {                                                 \
     missing += missing.empty() ? #name : ", " #name;                           \
   }
-  PLUG_ENTRY_POINTS(VENTRIK_BIND)
+  PLUG_ENTRY_POINT_LIST(VENTRIK_BIND)
 #undef VENTRIK_BIND
   return missing;
 }

@@ -1,5 +1,5 @@
-// The broadcast messages a host sends: one caller's record, all callers on,
-// enter and leave.
+// Broadcast messages as trace text: each record with its fields, an
+// all-here with its records.
 #include "tools/hosting/broadcast_messages.h"
 
 #include <algorithm>
@@ -11,27 +11,11 @@
 namespace ventrik_host {
 namespace {
 
-template <std::size_t N>
-void StoreName(char (&field)[N], std::string_view text) {
-  const std::size_t n = std::min(text.size(), N - 1);
-  std::memcpy(field, text.data(), n);
-  std::memset(field + n, 0, N - n);
-}
-
 // A name field up to its NUL, or whole when it has none.
 template <std::size_t N> std::string NameText(const char (&field)[N]) {
   const auto *end = static_cast<const char *>(std::memchr(field, '\0', N));
   return tarselw::QuotedText(
       std::string_view(field, end ? static_cast<std::size_t>(end - field) : N));
-}
-
-std::vector<std::uint8_t> RecordMessage(std::uint8_t code,
-                                        const TsBroadEnter &record) {
-  std::vector<std::uint8_t> message(broadcast::kCodeSize +
-                                    broadcast::kRecordSize);
-  message[0] = code;
-  std::memcpy(message.data() + broadcast::kCodeSize, &record, sizeof record);
-  return message;
 }
 
 TsBroadEnter RecordAt(const std::uint8_t *at) {
@@ -41,46 +25,6 @@ TsBroadEnter RecordAt(const std::uint8_t *at) {
 }
 
 } // namespace
-
-TsBroadEnter MakeRecord(std::int32_t multi_id, std::int32_t user_id,
-                        std::uint16_t slot, std::string_view first,
-                        std::string_view middle, std::string_view last,
-                        std::string_view handle) {
-  TsBroadEnter record{};
-  record.MultiID = multi_id;
-  record.UserID = user_id;
-  record.Slot = static_cast<std::uint8_t>(slot & 0xFF);
-  StoreName(record.First, first);
-  StoreName(record.Middle, middle);
-  StoreName(record.Last, last);
-  StoreName(record.Handle, handle);
-  return record;
-}
-
-std::vector<std::uint8_t>
-AllHereMessage(std::span<const TsBroadEnter> records) {
-  const std::size_t count =
-      std::min(records.size(), broadcast::kMaxAllHereRecords);
-  std::vector<std::uint8_t> message(broadcast::kCodeSize +
-                                    broadcast::kCountSize +
-                                    count * broadcast::kRecordSize);
-  message[0] = broadcast::kAllHere;
-  message[1] = static_cast<std::uint8_t>(count & 0xFF);
-  message[2] = static_cast<std::uint8_t>(count >> 8);
-  if (count != 0) {
-    std::memcpy(message.data() + broadcast::kCodeSize + broadcast::kCountSize,
-                records.data(), count * broadcast::kRecordSize);
-  }
-  return message;
-}
-
-std::vector<std::uint8_t> EnterMessage(const TsBroadEnter &record) {
-  return RecordMessage(broadcast::kEnter, record);
-}
-
-std::vector<std::uint8_t> LeaveMessage(const TsBroadEnter &record) {
-  return RecordMessage(broadcast::kLeave, record);
-}
 
 std::string RecordText(const TsBroadEnter &record) {
   return "{MultiID=" + std::to_string(record.MultiID) +

@@ -12,8 +12,9 @@
 namespace ventrik_host {
 
 struct EntryPoints {
-#define VENTRIK_ENTRY_POINTER(name) decltype(&::name) name = nullptr;
-  PLUG_ENTRY_POINTS(VENTRIK_ENTRY_POINTER)
+#define VENTRIK_ENTRY_POINTER(ordinal, name, result, parameters, neutral)      \
+  decltype(&::name) name = nullptr;
+  PLUG_ENTRY_POINT_LIST(VENTRIK_ENTRY_POINTER)
 #undef VENTRIK_ENTRY_POINTER
 };
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "framework/broadcast_builder.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/broadcast_messages.h"
 
@@ -84,9 +85,10 @@ public:
     user.Handle = caller.handle;
     user.ID = static_cast<std::uint32_t>(caller.user_id);
     const OnLine arrived{line, slot,
-                         MakeRecord(next_multi_id_++, caller.user_id, line,
-                                    caller.first, caller.middle, caller.last,
-                                    caller.handle)};
+                         broadcast::MakeRecord(next_multi_id_++, caller.user_id,
+                                               line, caller.first,
+                                               caller.middle, caller.last,
+                                               caller.handle)};
     out_ << "line " << line << ": " << CallerText(caller) << " calls (user "
          << caller.user_id << ", MultiID " << arrived.record.MultiID << ")\n";
 
@@ -96,7 +98,7 @@ public:
     End(std::to_string(type) + ", title \"" + title + "\"");
 
     for (const OnLine &other : on_) {
-      Send(other, EnterMessage(arrived.record));
+      Send(other, broadcast::EnterMessage(arrived.record));
     }
     std::vector<TsBroadEnter> here;
     for (const OnLine &other : on_) {
@@ -107,7 +109,8 @@ public:
     do {
       const std::size_t n =
           std::min(here.size() - sent, broadcast::kMaxAllHereRecords);
-      Send(arrived, AllHereMessage(std::span(here).subspan(sent, n)));
+      Send(arrived,
+           broadcast::AllHereMessage(std::span(here).subspan(sent, n)));
       sent += n;
     } while (sent < here.size());
 
@@ -128,7 +131,7 @@ public:
     on_.erase(it);
     out_ << "line " << line << ": hangs up\n";
     for (const OnLine &other : on_) {
-      Send(other, LeaveMessage(leaving.record));
+      Send(other, broadcast::LeaveMessage(leaving.record));
     }
     Traced("PLUGDESTROY(" + SlotText(line) + ")", [&] {
       e_.PLUGDESTROY(leaving.slot);

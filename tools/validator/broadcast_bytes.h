@@ -1,24 +1,31 @@
-// Broadcast messages as the host sends them: a code byte, then the
-// announced users as whole 113-byte records.
+// The users the checks announce in broadcasts, built with the framework's
+// message builders.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "framework/broad_enter.h"
+#include "framework/broadcast_builder.h"
 
 namespace ventrik_host::validator {
 
-inline constexpr std::uint8_t kAllHere = 1;
-inline constexpr std::uint8_t kEnter = 2;
-inline constexpr std::uint8_t kLeave = 3;
+using broadcast::AllHereMessage;
+using broadcast::EnterMessage;
+using broadcast::kAllHere;
+using broadcast::kEnter;
+using broadcast::kLeave;
 
-TsBroadEnter Announcement(std::int32_t multi_id, std::int32_t user_id,
-                          std::uint8_t slot, const char *handle);
+// A user named Ola Berg with the given handle.
+inline TsBroadEnter Announcement(std::int32_t multi_id, std::int32_t user_id,
+                                 std::uint8_t slot, const char *handle) {
+  return broadcast::MakeRecord(multi_id, user_id, slot, "Ola", "", "Berg",
+                               handle);
+}
 
-std::vector<std::uint8_t>
-AllHereMessage(const std::vector<TsBroadEnter> &users);
-std::vector<std::uint8_t> EnterMessage(const TsBroadEnter &user);
-std::vector<std::uint8_t> LeaveMessage(std::int32_t multi_id);
+// A leave of `multi_id`, every other field zero.
+inline std::vector<std::uint8_t> LeaveMessage(std::int32_t multi_id) {
+  TsBroadEnter user{};
+  user.MultiID = multi_id;
+  return broadcast::LeaveMessage(user);
+}
 
 } // namespace ventrik_host::validator

@@ -67,7 +67,7 @@ private:
 struct Check {
   const char *name;
   int level; // the least --level that runs it
-  const char *description;
+  std::string description;
   std::chrono::milliseconds time_limit;
   void (*body)(CheckRun &run);
 };

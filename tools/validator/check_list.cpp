@@ -1,54 +1,79 @@
 // The checks by name, with the level that runs them and their time limit.
+#include <string>
+
+#include "framework/entry_points.h"
 #include "tools/validator/checks.h"
+#include "tools/validator/limits.h"
 
 namespace ventrik_host::validator {
+namespace {
 
-using std::chrono::seconds;
+// 2000 as "2,000".
+std::string Grouped(int n) {
+  const std::string digits = std::to_string(n);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) {
+      text += ',';
+    }
+    text += digits[i];
+  }
+  return text;
+}
+
+// The lifecycle checks' descriptions say it in words.
+static_assert(kLifecycleCycles == 1000);
+
+} // namespace
 
 const std::vector<Check> &AllChecks() {
   static const std::vector<Check> checks = {
-      {"load", 1,
+      {"load", kQuickLevel,
        "loads with RTLD_NOW | RTLD_LOCAL, every entry point resolves, "
        "LIBMAIN and WEP answer",
-       seconds(5), CheckLoads},
-      {"load-time", 1,
-       "loading and one PLUGTYPE/PLUGDESTROY take less than 100 ms", seconds(5),
-       CheckLoadTime},
-      {"register-once", 1,
+       kQuickCheckTime, CheckLoads},
+      {"load-time", kQuickLevel,
+       "loading and one PLUGTYPE/PLUGDESTROY take less than " +
+           std::to_string(kLoadTime.count()) + " ms",
+       kQuickCheckTime, CheckLoadTime},
+      {"register-once", kQuickLevel,
        "PLUGTYPE registers exactly one object and leaves a NUL-terminated "
-       "title within its 256 bytes",
-       seconds(5), CheckRegistersOnce},
-      {"no-object", 1,
+       "title within its " +
+           std::to_string(PLUG_TITLE_BUFFER_SIZE) + " bytes",
+       kQuickCheckTime, CheckRegistersOnce},
+      {"no-object", kQuickLevel,
        "every entry point answers a slot with no object without crashing "
        "or calling anything else; answers unlike the framework's are noted",
-       seconds(5), CheckNoObject},
-      {"version-query", 1,
+       kQuickCheckTime, CheckNoObject},
+      {"version-query", kQuickLevel,
        "PLUGDLLVERIFY with a sample of every curOS, null and given info, "
        "stays within its buffers",
-       seconds(5), CheckVersionQuery},
-      {"lifecycle", 2,
+       kQuickCheckTime, CheckVersionQuery},
+      {"lifecycle", kUsualLevel,
        "creates and destroys an object a thousand times without the heap "
        "growing",
-       seconds(10), CheckLifecycle},
-      {"boundaries", 2,
+       kUsualCheckTime, CheckLifecycle},
+      {"boundaries", kUsualLevel,
        "every forwarding entry point with boundary arguments: 0, the "
        "largest values, null and empty buffers",
-       seconds(10), CheckBoundaries},
-      {"process", 2,
+       kUsualCheckTime, CheckBoundaries},
+      {"process", kUsualLevel,
        "PLUGPROCESS twice in a scratch directory leaves it as a host "
        "expects and adds nothing beside it, above it or in TMPDIR",
-       seconds(10), CheckProcess},
-      {"fuzz", 2,
-       "2,000 seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE inputs",
-       seconds(10), CheckFuzz},
-      {"lifecycle-users", 3,
+       kUsualCheckTime, CheckProcess},
+      {"fuzz", kUsualLevel,
+       Grouped(kFuzzInputs) +
+           " seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE inputs",
+       kUsualCheckTime, CheckFuzz},
+      {"lifecycle-users", kThoroughLevel,
        "a thousand objects that hold announced users are destroyed without "
        "the heap growing",
-       seconds(20), CheckLifecycleWithUsers},
-      {"fuzz-thorough", 3,
-       "50,000 seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE "
-       "inputs, objects recreated among them",
-       seconds(60), CheckFuzzThorough},
+       kLongCheckTime, CheckLifecycleWithUsers},
+      {"fuzz-thorough", kThoroughLevel,
+       Grouped(kThoroughFuzzInputs) +
+           " seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE "
+           "inputs, objects recreated among them",
+       kThoroughFuzzTime, CheckFuzzThorough},
   };
   return checks;
 }

@@ -11,6 +11,7 @@
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
 #include "tools/validator/module_under_test.h"
+#include "tools/validator/watched_buffer.h"
 
 namespace ventrik_host::validator {
 namespace {
@@ -54,11 +55,11 @@ Call NextDll(std::uint16_t limit, std::uint16_t dlim) {
           [limit, dlim](CheckRun &run, const EntryPoints &e, LPSLOT slot) {
             GuardedBuffer name(limit == 0 ? 1 : limit);
             GuardedBuffer dest(dlim);
-            std::memset(dest.data(), 0xA5, dlim);
+            std::memset(dest.chars(), kUntouched, dlim);
             e.PLUGNEXTDLL(slot, name.chars(), limit, dest.chars(), dlim);
             bool touched = false, terminated = false;
             for (std::size_t i = 0; i < dlim; ++i) {
-              touched = touched || dest.data()[i] != 0xA5;
+              touched = touched || dest.chars()[i] != kUntouched;
               terminated = terminated || dest.data()[i] == 0;
             }
             run.Expect(!touched || terminated,
@@ -163,7 +164,8 @@ std::vector<Call> Calls() {
 
   // Broadcasts shorter than their layout asks for.
   const TsBroadEnter user = Announcement(7, 4000, 3, "short");
-  const std::vector<std::uint8_t> all_here = AllHereMessage({user, user});
+  const std::vector<std::uint8_t> all_here =
+      AllHereMessage(std::vector<TsBroadEnter>{user, user});
   const std::vector<std::uint8_t> enter = EnterMessage(user);
   const std::vector<std::uint8_t> leave = LeaveMessage(7);
   const std::vector<std::uint8_t> huge_count = {kAllHere, 0xFF, 0xFF};

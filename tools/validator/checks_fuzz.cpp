@@ -14,6 +14,7 @@
 #include "tools/validator/broadcast_bytes.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
+#include "tools/validator/limits.h"
 #include "tools/validator/module_under_test.h"
 
 namespace ventrik_host::validator {
@@ -216,10 +217,10 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
 
 } // namespace
 
-void CheckFuzz(CheckRun &run) { Fuzz(run, "fuzz", 2000, 0); }
+void CheckFuzz(CheckRun &run) { Fuzz(run, "fuzz", kFuzzInputs, 0); }
 
 void CheckFuzzThorough(CheckRun &run) {
-  Fuzz(run, "fuzz-thorough", 50000, 400);
+  Fuzz(run, "fuzz-thorough", kThoroughFuzzInputs, kThoroughFuzzRecreateOneIn);
 }
 
 } // namespace ventrik_host::validator

@@ -8,12 +8,13 @@
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
 #include "tools/validator/heap_in_use.h"
+#include "tools/validator/limits.h"
 #include "tools/validator/module_under_test.h"
 
 namespace ventrik_host::validator {
 namespace {
 
-constexpr int kCycles = 1000;
+constexpr int kCycles = kLifecycleCycles;
 constexpr int kWarmUp = 50;
 // Allocators keep a little slack of their own; a leak of even one small
 // block per object is many times this over a thousand objects.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/validator/checks.h"
+#include "tools/validator/limits.h"
 #include "tools/validator/module_under_test.h"
 
 namespace ventrik_host::validator {
@@ -31,7 +32,6 @@ void CheckLoadTime(CheckRun &run) {
   using Clock = std::chrono::steady_clock;
   using std::chrono::duration_cast;
   using std::chrono::microseconds;
-  constexpr auto kLimit = std::chrono::milliseconds(100);
 
   const auto start = Clock::now();
   ModuleUnderTest module(run);
@@ -51,7 +51,9 @@ void CheckLoadTime(CheckRun &run) {
                            " us, PLUGTYPE and PLUGDESTROY " +
                            std::to_string(object_us) + " us";
   run.Note(took);
-  run.Expect(done - start < kLimit, took + ": more than 100 ms in all");
+  run.Expect(done - start < kLoadTime, took + ": more than " +
+                                           std::to_string(kLoadTime.count()) +
+                                           " ms in all");
 }
 
 } // namespace ventrik_host::validator

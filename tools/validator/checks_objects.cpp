@@ -8,11 +8,10 @@
 #include "framework/entry_points.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/module_under_test.h"
+#include "tools/validator/watched_buffer.h"
 
 namespace ventrik_host::validator {
 namespace {
-
-constexpr unsigned char kUntouched = 0xA5;
 
 // The services recorded since the last ClearCalls that are not `allowed`,
 // as trace lines.
@@ -34,24 +33,7 @@ int CountOf(const tarselw::Host &host, const char *service) {
   return n;
 }
 
-// A title buffer of the documented size with as much again behind it, to
-// see a write that runs past it.
-struct TitleBuffer {
-  std::array<unsigned char, 2 * PLUG_TITLE_BUFFER_SIZE> bytes;
-  TitleBuffer() { bytes.fill(kUntouched); }
-  char *data() { return reinterpret_cast<char *>(bytes.data()); }
-  bool Terminated() const {
-    return std::memchr(bytes.data(), 0, PLUG_TITLE_BUFFER_SIZE) != nullptr;
-  }
-  bool Overrun() const {
-    for (std::size_t i = PLUG_TITLE_BUFFER_SIZE; i < bytes.size(); ++i) {
-      if (bytes[i] != kUntouched) {
-        return true;
-      }
-    }
-    return false;
-  }
-};
+using TitleBuffer = WatchedBuffer<PLUG_TITLE_BUFFER_SIZE>;
 
 // PLUGTYPE on `slot`, judged; returns the registered object.
 void *CreateAndJudge(CheckRun &run, ModuleUnderTest &module, LPSLOT slot,
@@ -68,15 +50,15 @@ void *CreateAndJudge(CheckRun &run, ModuleUnderTest &module, LPSLOT slot,
   void *object = host.StoredPointer(slot);
   run.Expect(object != nullptr,
              "PLUGTYPE on " + which + " registered a null object");
+  const std::string size = std::to_string(PLUG_TITLE_BUFFER_SIZE);
   if (run.Expect(title.Terminated(), "PLUGTYPE on " + which +
-                                         " left no NUL in the first 256 "
-                                         "bytes of the title buffer")) {
+                                         " left no NUL in the first " + size +
+                                         " bytes of the title buffer")) {
     run.Note("PLUGTYPE on " + which + " returned " + std::to_string(type) +
              ", title \"" + std::string(title.data()) + "\"");
   }
-  run.Expect(!title.Overrun(), "PLUGTYPE on " + which +
-                                   " wrote past the 256 bytes of the title "
-                                   "buffer");
+  run.Expect(!title.Overrun(), "PLUGTYPE on " + which + " wrote past the " +
+                                   size + " bytes of the title buffer");
   return object;
 }
 
@@ -123,10 +105,8 @@ void CheckNoObject(CheckRun &run) {
   LPSLOT slot = module.OpenSlot(1);
   tarselw::Host &host = module.Host();
 
-  std::array<std::array<char, PLUG_VERIFY_BUFFER_SIZE>, 4> texts{};
-  for (auto &text : texts) {
-    text.fill(static_cast<char>(kUntouched));
-  }
+  using TextBuffer = WatchedBuffer<PLUG_VERIFY_BUFFER_SIZE>;
+  TextBuffer texts[4];
   char name[PLUG_TITLE_BUFFER_SIZE] = "";
   char dest[PLUG_TITLE_BUFFER_SIZE] = "";
   std::uint8_t bytes[4] = {1, 0, 0, 0};
@@ -134,9 +114,10 @@ void CheckNoObject(CheckRun &run) {
   char in[] = "";
   char out[PLUG_TITLE_BUFFER_SIZE] = "";
 
-  // Each call with what a module built on the framework answers.  Another
-  // module may answer otherwise; that is worth a note, not a failure,
-  // since a host takes any answer for a slot with no object.
+  // Each call with what a module built on the framework answers (the
+  // entry-point list's neutral defaults).  Another module may answer
+  // otherwise; that is worth a note, not a failure, since a host takes any
+  // answer for a slot with no object.
   struct Answer {
     const char *call;
     const char *named; // how the note names it
@@ -145,39 +126,50 @@ void CheckNoObject(CheckRun &run) {
   };
   constexpr long kNoResult = -1;
   const Answer answers[] = {
-      {"PLUGPROCESS(slot)", "PLUGPROCESS", 0,
+      {"PLUGPROCESS(slot)", "PLUGPROCESS", plug_default::PLUGPROCESS(slot),
        [&] { return e.PLUGPROCESS(slot); }},
-      {"PLUGUNIQUE(slot, \"\", out)", "PLUGUNIQUE", 1,
+      {"PLUGUNIQUE(slot, \"\", out)", "PLUGUNIQUE",
+       plug_default::PLUGUNIQUE(slot, in, out),
        [&] { return e.PLUGUNIQUE(slot, in, out); }},
-      {"PLUGDIALOG(slot, 1)", "PLUGDIALOG", 2,
+      {"PLUGDIALOG(slot, 1)", "PLUGDIALOG", plug_default::PLUGDIALOG(slot, 1),
        [&] { return e.PLUGDIALOG(slot, 1); }},
-      {"PLUGBUTTON(slot, 1)", "PLUGBUTTON", 1,
+      {"PLUGBUTTON(slot, 1)", "PLUGBUTTON", plug_default::PLUGBUTTON(slot, 1),
        [&] { return e.PLUGBUTTON(slot, 1); }},
-      {"PLUGDATA(slot, 0, null)", "PLUGDATA", 0,
+      {"PLUGDATA(slot, 0, null)", "PLUGDATA",
+       plug_default::PLUGDATA(slot, 0, nullptr),
        [&] { return e.PLUGDATA(slot, 0, nullptr); }},
-      {"PLUGMOUSE(slot, 1, 10, 10)", "PLUGMOUSE", 1,
+      {"PLUGMOUSE(slot, 1, 10, 10)", "PLUGMOUSE",
+       plug_default::PLUGMOUSE(slot, 1, 10, 10),
        [&] { return e.PLUGMOUSE(slot, 1, 10, 10); }},
-      {"PLUGDLLSIZE(slot)", "PLUGDLLSIZE", 0,
+      {"PLUGDLLSIZE(slot)", "PLUGDLLSIZE", plug_default::PLUGDLLSIZE(slot),
        [&] { return e.PLUGDLLSIZE(slot); }},
-      {"PLUGNEXTDLL(slot, name, 255, dest, 255)", "PLUGNEXTDLL", 0,
+      {"PLUGNEXTDLL(slot, name, 255, dest, 255)", "PLUGNEXTDLL",
+       plug_default::PLUGNEXTDLL(slot, name, 255, dest, 255),
        [&] { return e.PLUGNEXTDLL(slot, name, 255, dest, 255); }},
-      {"PLUGDLLVERIFY(slot, 1, null, ...)", "PLUGDLLVERIFY(curOS 1)", 1,
+      {"PLUGDLLVERIFY(slot, 1, null, ...)", "PLUGDLLVERIFY(curOS 1)",
+       plug_default::PLUGDLLVERIFY(slot, 1, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr),
        [&] {
          return e.PLUGDLLVERIFY(slot, 1, nullptr, texts[0].data(),
                                 texts[1].data(), texts[2].data(),
                                 texts[3].data());
        }},
-      {"PLUGDLLVERIFY(slot, 0, null, ...)", "PLUGDLLVERIFY(curOS 0)", 5,
+      {"PLUGDLLVERIFY(slot, 0, null, ...)", "PLUGDLLVERIFY(curOS 0)",
+       plug_default::PLUGDLLVERIFY(slot, 0, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr),
        [&] {
          return e.PLUGDLLVERIFY(slot, 0, nullptr, texts[0].data(),
                                 texts[1].data(), texts[2].data(),
                                 texts[3].data());
        }},
-      {"PLUGCOMMAND(slot, bytes, 4)", "PLUGCOMMAND", 2,
+      {"PLUGCOMMAND(slot, bytes, 4)", "PLUGCOMMAND",
+       plug_default::PLUGCOMMAND(slot, bytes, 4),
        [&] { return e.PLUGCOMMAND(slot, bytes, 4); }},
-      {"PLUGBROADCAST(slot, bytes, 4)", "PLUGBROADCAST", 1,
+      {"PLUGBROADCAST(slot, bytes, 4)", "PLUGBROADCAST",
+       plug_default::PLUGBROADCAST(slot, bytes, 4),
        [&] { return e.PLUGBROADCAST(slot, bytes, 4); }},
-      {"PLUGRECEIVE(slot, bytes, 4, 7)", "PLUGRECEIVE", 1,
+      {"PLUGRECEIVE(slot, bytes, 4, 7)", "PLUGRECEIVE",
+       plug_default::PLUGRECEIVE(slot, bytes, 4, 7),
        [&] { return e.PLUGRECEIVE(slot, bytes, 4, 7); }},
       {"PLUGACTIVATE(slot, 1)", "PLUGACTIVATE", kNoResult,
        [&] { return e.PLUGACTIVATE(slot, 1), kNoResult; }},
@@ -205,13 +197,10 @@ void CheckNoObject(CheckRun &run) {
   if (!differ.empty()) {
     run.Note("answers differ from the framework's defaults: " + differ);
   }
-  for (const auto &text : texts) {
-    bool untouched = true;
-    for (char c : text) {
-      untouched = untouched && c == static_cast<char>(kUntouched);
-    }
-    if (!run.Expect(untouched, "PLUGDLLVERIFY wrote into its text buffers "
-                               "for a slot with no object")) {
+  for (const TextBuffer &text : texts) {
+    if (!run.Expect(text == TextBuffer(),
+                    "PLUGDLLVERIFY wrote into its text "
+                    "buffers for a slot with no object")) {
       break;
     }
   }

@@ -10,33 +10,24 @@
 #include "framework/entry_points.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
+#include "tools/validator/limits.h"
 #include "tools/validator/module_under_test.h"
+#include "tools/validator/watched_buffer.h"
 
 namespace ventrik_host::validator {
 namespace {
 
-constexpr char kUntouched = static_cast<char>(0xA5);
+using TextBuffer = WatchedBuffer<PLUG_VERIFY_BUFFER_SIZE>;
 
-// One of the four text buffers, with as much again behind it to see a
-// write that runs past it.
-struct TextBuffer {
-  std::array<char, 2 * PLUG_VERIFY_BUFFER_SIZE> bytes;
-  explicit TextBuffer(const char *text) {
-    bytes.fill(kUntouched);
-    std::strcpy(bytes.data(), text);
-  }
-  bool Terminated() const {
-    return std::memchr(bytes.data(), 0, PLUG_VERIFY_BUFFER_SIZE) != nullptr;
-  }
-  bool Overrun() const {
-    for (std::size_t i = PLUG_VERIFY_BUFFER_SIZE; i < bytes.size(); ++i) {
-      if (bytes[i] != kUntouched) {
-        return true;
-      }
-    }
-    return false;
-  }
-};
+// The one curOS whose module a version check reads.
+constexpr std::uint32_t kCheckedSystem = 1;
+const std::string kOtherSystem = std::to_string(VERSION_CHECK_OTHER_SYSTEM);
+const std::string kBufferBytes = std::to_string(PLUG_VERIFY_BUFFER_SIZE);
+
+// The answers of entry_points.h's VersionCheckResult: 0 to 7 but 6.
+bool IsVersionCheckResult(unsigned result) {
+  return result <= 7 && result != 6;
+}
 
 std::string Hex(std::uint32_t value) {
   char buf[16];
@@ -110,44 +101,49 @@ void CheckVersionQuery(CheckRun &run) {
           TextBuffer texts[4] = {TextBuffer(company), TextBuffer(""),
                                  TextBuffer(""), TextBuffer("")};
           const TextBuffer before[4] = {texts[0], texts[1], texts[2], texts[3]};
-          const unsigned result =
-              e.PLUGDLLVERIFY(slot.slot, os, given, texts[0].bytes.data(),
-                              texts[1].bytes.data(), texts[2].bytes.data(),
-                              texts[3].bytes.data());
+          const unsigned result = e.PLUGDLLVERIFY(
+              slot.slot, os, given, texts[0].data(), texts[1].data(),
+              texts[2].data(), texts[3].data());
 
           std::vector<std::string> wrong;
-          if (result > 7 || result == 6) {
+          if (!IsVersionCheckResult(result)) {
             wrong.push_back("answered " + std::to_string(result) +
                             ", which is no result of a version check");
-          } else if (os != 1 && result != 5) {
-            wrong.push_back("answered " + std::to_string(result) +
-                            ", not 5 for an operating system other than 1");
-          } else if (os == 1 && !info.given && result != 0 && result != 1) {
+          } else if (os != kCheckedSystem &&
+                     result != VERSION_CHECK_OTHER_SYSTEM) {
+            wrong.push_back("answered " + std::to_string(result) + ", not " +
+                            kOtherSystem +
+                            " for an operating system other than " +
+                            std::to_string(kCheckedSystem));
+          } else if (os == kCheckedSystem && !info.given &&
+                     result != VERSION_CHECK_OK &&
+                     result != VERSION_CHECK_NO_RESOURCE) {
             wrong.push_back("answered " + std::to_string(result) +
                             " without a record to compare with");
           }
           bool touched = false;
           for (int i = 0; i < 4; ++i) {
-            const bool same = texts[i].bytes == before[i].bytes;
+            const bool same = texts[i] == before[i];
             touched = touched || !same;
             if (!same && !texts[i].Terminated()) {
-              wrong.push_back("left a text without a NUL in its 256 bytes");
+              wrong.push_back("left a text without a NUL in its " +
+                              kBufferBytes + " bytes");
             }
             if (texts[i].Overrun()) {
-              wrong.push_back("wrote past the 256 bytes of a text buffer");
+              wrong.push_back("wrote past the " + kBufferBytes +
+                              " bytes of a text buffer");
             }
           }
-          if (os != 1 && touched) {
-            wrong.push_back("wrote into its text buffers though it answers "
-                            "5");
+          if (os != kCheckedSystem && touched) {
+            wrong.push_back("wrote into its text buffers though it answers " +
+                            kOtherSystem);
           }
           if (info.given &&
               std::memcmp(record.data(), &info.record, sizeof info.record)) {
             wrong.push_back("changed the host's version record");
           }
           for (const std::string &fault : wrong) {
-            // Many calls share a fault; the first few say enough.
-            if (++faults <= 8) {
+            if (++faults <= kShownVersionFaults) {
               run.Fail(call + " " + fault);
             }
           }
@@ -155,8 +151,9 @@ void CheckVersionQuery(CheckRun &run) {
       }
     }
   }
-  if (faults > 8) {
-    run.Fail("... and " + std::to_string(faults - 8) + " more");
+  if (faults > kShownVersionFaults) {
+    run.Fail("... and " + std::to_string(faults - kShownVersionFaults) +
+             " more");
   }
   run.Step("PLUGDESTROY");
   e.PLUGDESTROY(used);

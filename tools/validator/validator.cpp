@@ -19,9 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Checks that list more than this many findings show the first ones only.
-constexpr std::size_t kShownFindings = 10;
-
 // Children work elsewhere, so a module named by a relative path is made
 // absolute; a bare name that is no file here is left for the loader's
 // search.

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/validator/limits.h"
+
 namespace ventrik_host::validator {
 
 struct Options {
   std::string module_path;
-  int level = 2; // 1 quick .. 3 thorough
+  int level = kUsualLevel; // kQuickLevel .. kThoroughLevel
   std::optional<std::uint64_t> seed;
   // Replaces every check's own time limit.
   std::optional<double> timeout_seconds;

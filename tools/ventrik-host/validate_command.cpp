@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "tools/validator/validator.h"
@@ -13,8 +14,12 @@
 namespace ventrik_host {
 namespace {
 
-constexpr double kShortestTimeout = 0.01;
-constexpr double kLongestTimeout = 3600;
+// 0.01 as "0.01", 3600 as "3600".
+std::string Seconds(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
 
 // The parser would read "-5" as an unsigned number and wrap it, and cap a
 // number that is too large; a seed is the digits of one 64-bit number.
@@ -34,18 +39,18 @@ CLI::Validator SeedText() {
       "SEED");
 }
 
-// Bounded, so the deadline and the wait on the child stay in range; NaN
-// is no number of seconds either.
+// Bounded (validator/limits.h); NaN is no number of seconds either.
 CLI::Validator TimeoutText() {
   return CLI::Validator(
       [](std::string &text) -> std::string {
         char *stop = nullptr;
         const double seconds = std::strtod(text.c_str(), &stop);
         if (text.empty() || *stop != '\0' ||
-            !(seconds >= kShortestTimeout && seconds <= kLongestTimeout)) {
-          return "the time limit is a number of seconds from 0.01 to 3600, "
-                 "not \"" +
-                 text + "\"";
+            !(seconds >= validator::kShortestTimeout &&
+              seconds <= validator::kLongestTimeout)) {
+          return "the time limit is a number of seconds from " +
+                 Seconds(validator::kShortestTimeout) + " to " +
+                 Seconds(validator::kLongestTimeout) + ", not \"" + text + "\"";
         }
         return {};
       },
@@ -69,7 +74,7 @@ Command AddValidateCommand(CLI::App &app) {
   sub->add_option("--level", options->level,
                   "1 quick, 2 the usual checks, 3 thorough: every check up "
                   "to this level runs")
-      ->check(CLI::Range(1, 3))
+      ->check(CLI::Range(validator::kQuickLevel, validator::kThoroughLevel))
       ->capture_default_str();
   sub->add_option("--seed", options->seed,
                   "Seed of the random inputs, to replay a run; by default "

@@ -15,8 +15,8 @@ namespace ventrik_host {
 
 namespace {
 
-using win16::version_tree::Node;
-using win16::version_tree::Tree;
+using version_resource::version_tree::Node;
+using version_resource::version_tree::Tree;
 
 std::string Dotted(std::uint32_t ms, std::uint32_t ls) {
   return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +
@@ -29,8 +29,8 @@ std::string Hex(std::uint32_t value, int digits = 8) {
   return text;
 }
 
-std::uint32_t Word(win16::bytes::Bytes value, std::uint64_t at) {
-  return win16::bytes::U32(value, at).value_or(0);
+std::uint32_t Word(version_resource::bytes::Bytes value, std::uint64_t at) {
+  return version_resource::bytes::U32(value, at).value_or(0);
 }
 
 void PrintFixed(const Tree &tree, const Node &root, std::ostream &out) {
@@ -67,7 +67,7 @@ void PrintVars(const Tree &tree, const Node &info, std::ostream &out) {
   for (auto var = tree.FirstChild(info); var;
        var = tree.NextChild(info, *var)) {
     const auto value = tree.Value(*var);
-    if (win16::version_tree::KeyEquals(var->key, "Translation")) {
+    if (version_resource::version_tree::KeyEquals(var->key, "Translation")) {
       out << "Translations:";
       for (std::size_t i = 0; i + 4 <= value.size(); i += 4) {
         const unsigned language = value[i] | (value[i + 1] << 8);
@@ -102,22 +102,25 @@ int PrintVersion(const std::string &path, std::ostream &out) {
   }
   // The buffer starts with the tree as the module holds it.
   const std::size_t length = buffer[0] | (buffer[1] << 8);
-  const Tree tree(win16::bytes::Bytes(buffer.data(), length));
+  const Tree tree(version_resource::bytes::Bytes(buffer.data(), length));
   const auto root = tree.Root();
   if (!root) {
     std::cerr << "ventrik-host: " << path << ": no version resource\n";
     return 1;
   }
   out << "Version resource of " << path << " (" << length << " bytes, "
-      << (tree.encoding() == win16::version_tree::Encoding::kWide ? "32-bit"
-                                                                  : "16-bit")
+      << (tree.encoding() == version_resource::version_tree::Encoding::kWide
+              ? "32-bit"
+              : "16-bit")
       << " form)\n";
   PrintFixed(tree, *root, out);
   for (auto child = tree.FirstChild(*root); child;
        child = tree.NextChild(*root, *child)) {
-    if (win16::version_tree::KeyEquals(child->key, "StringFileInfo")) {
+    if (version_resource::version_tree::KeyEquals(child->key,
+                                                  "StringFileInfo")) {
       PrintStrings(tree, *child, out);
-    } else if (win16::version_tree::KeyEquals(child->key, "VarFileInfo")) {
+    } else if (version_resource::version_tree::KeyEquals(child->key,
+                                                         "VarFileInfo")) {
       PrintVars(tree, *child, out);
     }
   }

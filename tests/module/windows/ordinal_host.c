@@ -13,15 +13,7 @@
 
 #include "framework/entry_points.h"
 #include "plug_ordinals.h"
-
-static int failures;
-#define CHECK(cond)                                                            \
-  do {                                                                         \
-    if (!(cond)) {                                                             \
-      fprintf(stderr, "check failed: %s\n", #cond);                            \
-      ++failures;                                                              \
-    }                                                                          \
-  } while (0)
+#include "tests/support/c_check.h"
 
 /* GetProcAddress hands back a generic function pointer; the entry point's
  * own type is the one it was exported with. */

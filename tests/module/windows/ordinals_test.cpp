@@ -1,33 +1,28 @@
 // The built DLLs as Windows sees them: each entry point under its name and
-// under its ordinal from exports.txt, nothing else, and the services bound
-// to the one service module the host loaded.
+// under its ordinal from the entry-point list, nothing else, and the services
+// bound to the one service module the host loaded.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/entry_point_list.h"
 #include "tests/module/loaded_module.h"
 #include "tests/support/host_fixture.h"
 
 namespace {
 
 std::vector<std::pair<std::string, WORD>> ExportList() {
-  std::ifstream in(std::string(VENTRIK_SOURCE_DIR) + "/framework/exports.txt");
-  std::vector<std::pair<std::string, WORD>> exports;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line[0] != '#') {
-      const auto space = line.find(' ');
-      exports.emplace_back(line.substr(0, space),
-                           static_cast<WORD>(std::stoi(line.substr(space))));
-    }
-  }
-  return exports;
+  return {
+#define VENTRIK_EXPORT(ordinal, name, result, parameters, neutral)             \
+  {#name, ordinal},
+      PLUG_ENTRY_POINT_LIST(VENTRIK_EXPORT)
+#undef VENTRIK_EXPORT
+  };
 }
 
 class OrdinalsTest

@@ -1,10 +1,11 @@
 # Reads a built DLL's export and import tables with objdump and checks them
 # against the sources of truth, read here on their own (not through the
 # generator that made the definition files):
-#  - a plug-in module exports exactly the entry points of exports.txt, each
-#    under its name and its ordinal; imports every service from TARSELW.dll
-#    by ordinal alone, each a service ordinal of host/ts_service_list.h;
-#    and needs no DLL that a Windows installation lacks;
+#  - a plug-in module exports exactly the entry points of entry_point_list.h,
+#    each under its name and its ordinal; imports every service from
+#    TARSELW.dll by ordinal alone, each a service ordinal of
+#    host/ts_service_list.h; and needs no DLL that a Windows installation
+#    lacks;
 #  - TARSELW.dll exports every service under its name and its ordinal, and
 #    its definition files list exactly the services.
 # cmake -DOBJDUMP=... -DSOURCE_DIR=... -DBUILD_DIR=... -DMODULE=<file.dll>
@@ -19,15 +20,14 @@ endmacro()
 
 # ---- The sources of truth ------------------------------------------------
 
-# exports.txt: entry_<NAME> = ordinal.
-file(STRINGS ${SOURCE_DIR}/framework/exports.txt lines REGEX "^[A-Z]")
+# entry_point_list.h: entry_<NAME> = ordinal, from the rows' first lines.
+file(READ ${SOURCE_DIR}/framework/entry_point_list.h text)
+string(REGEX MATCHALL "\n *X\\([0-9]+, [A-Z_]+," rows "${text}")
 set(entry_names "")
-foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^([A-Z_]+) +([0-9]+)$")
-    message(FATAL_ERROR "exports.txt: cannot read '${line}'")
-  endif()
-  set(entry_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
-  list(APPEND entry_names ${CMAKE_MATCH_1})
+foreach(row IN LISTS rows)
+  string(REGEX MATCH "X\\(([0-9]+), ([A-Z_]+)," ok "${row}")
+  set(entry_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
+  list(APPEND entry_names ${CMAKE_MATCH_2})
 endforeach()
 
 # ts_service_list.h: service_<Name> = ordinal, read row by row from the
