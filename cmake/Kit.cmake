@@ -22,12 +22,10 @@ install(FILES
   ${VENTRIK_VERSION_SCRIPT}
   ${VENTRIK_MODULE_DEF}
   DESTINATION ${VENTRIK_INSTALL_CMAKEDIR})
-# A Windows kit is used from a cross build as ours is: the same toolchain
-# files, and the Wine runner its emulator setting names.
+# A Windows kit is used from a cross build as ours is: the toolchain file
+# it was built with, and the Wine runner its emulator setting names.
 if(WIN32)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake
-                ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-i686.cmake
-          DESTINATION ${VENTRIK_INSTALL_CMAKEDIR})
+  install(FILES ${CMAKE_TOOLCHAIN_FILE} DESTINATION ${VENTRIK_INSTALL_CMAKEDIR})
   install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/wine-run
           DESTINATION ${VENTRIK_INSTALL_CMAKEDIR})
 endif()
