@@ -161,8 +161,16 @@ void BM_ReadLongFirstLine(benchmark::State &state) {
   ScratchBoard board;
   WriteLongRecord();
   for (auto _ : state) {
-    auto line = ReadFirstTextLine(files::PlatformFileSystem(), kFile);
-    benchmark::DoNotOptimize(line);
+    files::FileSystem &fs = files::PlatformFileSystem();
+    files::Place place;
+    files::OpenFile file;
+    if (fs.Find(kFile, place) == files::Error::kNone &&
+        fs.Open(place, place.name, file) == files::Error::kNone) {
+      auto line = ReadFirstTextLine(fs, file, kLongLine + 16);
+      benchmark::DoNotOptimize(line);
+      fs.Close(file.file);
+    }
+    fs.Close(place.directory);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(kLongLine));

@@ -3,17 +3,18 @@
 //
 // The order is fixed: read the record, build the window, write the new
 // record, show the window, so the count is on disk whatever the caller
-// does with the window.  The record is replaced whole and atomically; a
-// failure to write it is not the caller's concern and the window is shown
-// anyway.
+// does with the window.  The read and the write happen under a lock that
+// other processes and machines honour, released before the window is
+// shown.  A failure to save is not the caller's concern: the window is
+// shown anyway, and the slot's caption tells the sysop (count_not_saved.h).
 #include <cstdint>
 #include <string>
 
 #include "callcounter/call_counter_record.h"
-#include "callcounter/durable_replace.h"
-#include "callcounter/first_text_line.h"
+#include "callcounter/count_not_saved.h"
 #include "callcounter/marlek.h"
 #include "callcounter/number_text.h"
+#include "callcounter/record_update.h"
 #include "platform/files/file_system.h"
 
 #ifndef VENTRIK_LAST_CALLER_FIELD
@@ -34,12 +35,10 @@ constexpr std::uint32_t kBorderShade = 0x50008000;
 
 std::uint16_t Marlek::Process() noexcept {
   try {
-    files::FileSystem &fs = files::CurrentFileSystem();
-
+    RecordUpdate record(files::CurrentFileSystem(), kRecordFile);
     CallCounterRecord previous{0, "No Caller"};
-    const FirstTextLine line = ReadFirstTextLine(fs, kRecordFile);
-    if (line.outcome == FirstTextLine::Outcome::kRead) {
-      previous = CallCounterRecord::FromLine(line.text);
+    if (record.Line()) {
+      previous = CallCounterRecord::FromLine(*record.Line());
     }
 
     std::string text;
@@ -65,12 +64,16 @@ std::uint16_t Marlek::Process() noexcept {
     TsItemStatic(kNoId, 53, 30, 105, 8, kVisibleChild, previous.name.c_str());
 
     userinfo(VENTRIK_LAST_CALLER_FIELD, next.name);
-    // A record that opened but did not read is still on disk: counting
-    // from 1 over it would lose the board's count to a passing read error.
-    if (line.outcome != FirstTextLine::Outcome::kReadFailed) {
-      // Not reported: the old record stays whole, and the caller still
-      // gets the window.
-      (void)ReplaceWholeFile(fs, kRecordFile, next.Text());
+    record.Save(next.Text());
+    if (!record.Problem().empty()) {
+      TsCaption((std::string(kPlainCaption) +
+                 (record.Saved() ? kCountSavedBut : kCountNotSaved) +
+                 record.Problem())
+                    .c_str());
+      caption_says_problem_ = true;
+    } else if (caption_says_problem_) {
+      TsCaption(kPlainCaption);
+      caption_says_problem_ = false;
     }
 
     TsExecDialog();

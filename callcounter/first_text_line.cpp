@@ -1,79 +1,60 @@
 // The first line of a file read as text.
 #include "callcounter/first_text_line.h"
 
-#include <cstddef>
 #include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr char kEndOfFile = '\x1A'; // Ctrl-Z
-constexpr std::size_t kChunk = 4096;
 
-// The first `c` in [from, to), or null.
-const char *Find(const char *from, const char *to, char c) {
-  return static_cast<const char *>(
-      std::memchr(from, c, static_cast<std::size_t>(to - from)));
+// The first line feed or Ctrl-Z in [from, to), or null.
+const char *LineEnd(const char *from, const char *to) {
+  const std::size_t n = static_cast<std::size_t>(to - from);
+  const char *lf = static_cast<const char *>(std::memchr(from, '\n', n));
+  const char *z = static_cast<const char *>(std::memchr(
+      from, kEndOfFile, static_cast<std::size_t>((lf ? lf : to) - from)));
+  return z ? z : lf;
 }
-
-// Closes the file on every way out.
-class ReadingFile {
-public:
-  ReadingFile(files::FileSystem &fs, const std::string &path)
-      : fs_(fs), handle_(fs.OpenForReading(path)) {}
-  ~ReadingFile() {
-    if (handle_ != files::kNoFile) {
-      fs_.Close(handle_);
-    }
-  }
-  ReadingFile(const ReadingFile &) = delete;
-  ReadingFile &operator=(const ReadingFile &) = delete;
-
-  bool IsOpen() const { return handle_ != files::kNoFile; }
-  std::ptrdiff_t Read(char *buffer, std::size_t size) {
-    return fs_.Read(handle_, buffer, size);
-  }
-
-private:
-  files::FileSystem &fs_;
-  files::Handle handle_;
-};
 
 } // namespace
 
 FirstTextLine ReadFirstTextLine(files::FileSystem &fs,
-                                const std::string &path) {
+                                const files::OpenFile &file,
+                                std::size_t limit) {
   using Outcome = FirstTextLine::Outcome;
-  ReadingFile file(fs, path);
-  if (!file.IsOpen()) {
-    return {Outcome::kNotOpened, {}};
-  }
-  std::string line;
-  char chunk[kChunk];
-  for (;;) {
-    const std::ptrdiff_t n = file.Read(chunk, sizeof chunk);
+  // One byte past the limit tells a line of exactly `limit` bytes from a
+  // longer one.  The size bounds the reads, so a whole file takes one.
+  const std::size_t want =
+      file.size < limit + 1 ? static_cast<std::size_t>(file.size) : limit + 1;
+  std::string bytes(want, '\0');
+  std::size_t got = 0;
+  const char *stop = nullptr;
+  while (got < want && stop == nullptr) {
+    const std::ptrdiff_t n = fs.Read(file.file, bytes.data() + got, want - got);
     if (n < 0) {
       return {Outcome::kReadFailed, {}};
     }
     if (n == 0) {
-      return {Outcome::kRead, std::move(line)};
+      break;
     }
-    // The line ends at the first line feed or Ctrl-Z in this chunk, if any.
-    const char *end = chunk + n;
-    const char *stop = Find(chunk, end, '\n');
-    if (const char *z = Find(chunk, stop ? stop : end, kEndOfFile)) {
-      stop = z;
-    }
-    const char *limit = stop ? stop : end;
-    // Copy the runs between carriage returns.
-    for (const char *p = chunk; p < limit;) {
-      const char *cr = Find(p, limit, '\r');
-      const char *run_end = cr ? cr : limit;
-      line.append(p, run_end);
-      p = cr ? cr + 1 : limit;
-    }
-    if (stop != nullptr) {
-      return {Outcome::kRead, std::move(line)};
+    stop = LineEnd(bytes.data() + got, bytes.data() + got + n);
+    got += static_cast<std::size_t>(n);
+  }
+  Outcome outcome = Outcome::kRead;
+  const char *end = bytes.data() + got;
+  if (stop == nullptr && got > limit) {
+    outcome = Outcome::kTooLong;
+    end = bytes.data() + limit;
+  } else if (stop != nullptr) {
+    end = stop;
+  }
+  std::string line;
+  line.reserve(static_cast<std::size_t>(end - bytes.data()));
+  for (const char *p = bytes.data(); p < end; ++p) {
+    if (*p != '\r') {
+      line += *p;
     }
   }
+  return {outcome, std::move(line)};
 }

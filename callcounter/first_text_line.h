@@ -2,17 +2,24 @@
 // reads it: carriage returns are dropped and a Ctrl-Z ends the file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/files/file_system.h"
 
-// The characters of `path` up to its first line feed (not included) or
-// its end, whichever comes first; however long the line is, it is read
-// once.  A file that opens but then fails to read is told apart from one
-// that does not open: its record is still there, only unread.
+// Far above any record the module writes: a longer first line is damage.
+inline constexpr std::size_t kFirstLineLimit = 64 * 1024;
+
+// The characters of the open `file` up to its first line feed (not
+// included) or its end, whichever comes first, reading at most `limit`
+// bytes and never past the size the file had when it was opened.  A line
+// that does not end within `limit` bytes gives what was read and kTooLong;
+// a read that fails gives kReadFailed and no text.
 struct FirstTextLine {
-  enum class Outcome { kRead, kNotOpened, kReadFailed };
-  Outcome outcome = Outcome::kNotOpened;
+  enum class Outcome { kRead, kTooLong, kReadFailed };
+  Outcome outcome = Outcome::kReadFailed;
   std::string text; // the line, when it was read
 };
-FirstTextLine ReadFirstTextLine(files::FileSystem &fs, const std::string &path);
+FirstTextLine ReadFirstTextLine(files::FileSystem &fs,
+                                const files::OpenFile &file,
+                                std::size_t limit = kFirstLineLimit);

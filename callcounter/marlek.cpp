@@ -3,7 +3,11 @@
 
 #include <new>
 
-Marlek::Marlek(LPSLOT slot) noexcept : Plugin(slot) { TsCaption("Dorvane"); }
+#include "callcounter/count_not_saved.h"
+
+Marlek::Marlek(LPSLOT slot) noexcept : Plugin(slot) {
+  TsCaption(kPlainCaption);
+}
 
 Plugin *CreatePlugin(LPSLOT slot) noexcept {
   return new (std::nothrow) Marlek(slot);

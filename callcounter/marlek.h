@@ -44,4 +44,8 @@ public:
   void sysinfo(std::string_view fld_t, std::string &info);
   // Stores `info` into a writable user field ("FIRST", "BALANCE", ...).
   void setuserinfo(const char *fld_t, const char *info) noexcept;
+
+private:
+  // Whether the caption still tells of a call whose count had a problem.
+  bool caption_says_problem_ = false;
 };

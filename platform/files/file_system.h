@@ -1,13 +1,23 @@
 // The file operations the plug-in needs, as one small interface.
 //
 // The platform's own file functions stand behind it: POSIX or Windows
-// (platform_file_system.h), and a scripted double
-// in the tests (test_file_system.h) that can fail or stop at any step.
-// Every operation answers with a plain result; nothing throws.
+// (platform_file_system.h), and a scripted double in the tests
+// (test_file_system.h) that can fail or stop at any step.  Every operation
+// answers with a plain result; nothing throws.
+//
+// A board directory is shared with other users and other machines, so a
+// file is reached in two steps: Find resolves where a path leads once,
+// following only trusted links, and every later operation works on that
+// place (an open directory and a name in it), never on the path again.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/files/file_error.h"
 
 namespace files {
 
@@ -15,40 +25,90 @@ namespace files {
 using Handle = int;
 inline constexpr Handle kNoFile = -1;
 
+// Where a file is: its directory, held open, and its name there.
+struct Place {
+  Handle directory = kNoFile;
+  std::string directory_path; // the directory as a path, for messages
+  std::string name;
+  bool exists = false; // whether Find saw a file there
+};
+
+// A file Open opened, and what it found out about it on the way.
+struct OpenFile {
+  Handle file = kNoFile;
+  bool writable = false; // opened for writing too, and not read-only
+  unsigned mode = 0;     // the permission bits
+  std::uint64_t size = 0;
+  std::uint64_t links = 1; // names the file has (hard links)
+};
+
 class FileSystem {
 public:
   virtual ~FileSystem() = default;
 
-  // Opens an existing file for reading; kNoFile when it does not open.
-  virtual Handle OpenForReading(const std::string &path) noexcept = 0;
-  // Reads up to `size` bytes into `buffer`: the number read, 0 at the end
-  // of the file, -1 on an error.
+  // Where `path` leads.  A symbolic link (on the way or at the end) is
+  // followed only when it belongs to this process's user or to the owner
+  // of the directory that holds it, and the last one must end at an
+  // existing regular file; otherwise kUntrustedLink and nothing is open.
+  // A missing file has a place too (`exists` false).  On kNone the place's
+  // directory is open until Close(place.directory).
+  virtual Error Find(const std::string &path, Place &place) noexcept = 0;
+
+  // Opens `name` in `place`'s directory without following a link and
+  // without waiting on it, for reading and, where the file allows it, for
+  // writing.  Only a regular file is opened: a directory, FIFO or device
+  // gives kNotRegular and is never read.
+  virtual Error Open(const Place &place, const std::string &name,
+                     OpenFile &opened) noexcept = 0;
+  // Opens `name` in `place`'s directory for reading and writing, creating
+  // it empty when missing (never through a link).  `created` tells which.
+  virtual Error OpenOrCreate(const Place &place, const std::string &name,
+                             Handle &file, bool &created) noexcept = 0;
+  // Takes an exclusive advisory lock on the whole open file, which every
+  // process on every machine sharing the file honours, waiting at most
+  // `wait` for others to let go (kBusy then).  Closing `file` releases it.
+  virtual Error Lock(Handle file, std::chrono::milliseconds wait) noexcept = 0;
+
+  // Reads up to `size` bytes into `buffer` from the file's position: the
+  // number read, 0 at the end of the file, -1 on an error.
   virtual std::ptrdiff_t Read(Handle file, char *buffer,
                               std::size_t size) noexcept = 0;
 
-  // Creates a new, empty file for writing in the directory of `target`,
-  // under a name no other file has, with the permissions `target` has (or
-  // the usual ones when it does not exist).  Stores the new file's path in
-  // `path`; kNoFile when it cannot be made, or when `target` exists and may
-  // not be written.  Where `target` is a symbolic link, the file it leads
-  // to is the target, here and in Replace and SyncDirectoryOf.
-  virtual Handle CreateBeside(const std::string &target,
-                              std::string &path) noexcept = 0;
-  // Writes all `size` bytes; false when any of them could not be written.
-  virtual bool Write(Handle file, const char *data,
-                     std::size_t size) noexcept = 0;
+  // A name for a new file beside `place.name` that no other process on
+  // any machine picks (host name, process id and a counter), different on
+  // every call.
+  virtual std::string TemporaryName(const Place &place) noexcept = 0;
+  // Creates the new, empty file `name` in `place`'s directory for writing,
+  // never through a link and never over an existing file (kExists), with
+  // the permission bits `mode`, or the usual ones for a new file when
+  // `mode` is kUsualMode.
+  static constexpr unsigned kUsualMode = ~0u;
+  virtual Error CreateExclusive(const Place &place, const std::string &name,
+                                unsigned mode, Handle &file) noexcept = 0;
+  // Writes all `size` bytes at the file's position.
+  virtual Error Write(Handle file, const char *data,
+                      std::size_t size) noexcept = 0;
+  // Writes all `size` bytes at `offset`; the position is then unspecified.
+  virtual Error WriteAt(Handle file, std::uint64_t offset, const char *data,
+                        std::size_t size) noexcept = 0;
+  virtual Error Truncate(Handle file, std::uint64_t size) noexcept = 0;
   // Returns once what was written is on the storage device.
-  virtual bool Sync(Handle file) noexcept = 0;
+  virtual Error Sync(Handle file) noexcept = 0;
+  // Closes a file or a place's directory; a lock on it is released.
   virtual bool Close(Handle file) noexcept = 0;
 
-  // Puts the file `from` in the place of `to` in one step: anyone opening
-  // `to` finds either the old file whole or the new one whole.
-  virtual bool Replace(const std::string &from,
-                       const std::string &to) noexcept = 0;
-  // Returns once the directory holding `path` is on the storage device,
-  // so that a Replace into it survives a power loss.
-  virtual bool SyncDirectoryOf(const std::string &path) noexcept = 0;
-  virtual bool Remove(const std::string &path) noexcept = 0;
+  // Puts the file `from` of `place`'s directory in the place of
+  // `place.name` in one step: anyone opening it finds either the old file
+  // whole or the new one whole.
+  virtual Error Replace(const Place &place,
+                        const std::string &from) noexcept = 0;
+  // Returns once `place`'s directory is on the storage device, so that a
+  // Replace into it survives a power loss.
+  virtual Error SyncDirectory(const Place &place) noexcept = 0;
+  virtual bool Remove(const Place &place, const std::string &name) noexcept = 0;
+  // The names in `place`'s directory that start with `prefix`.
+  virtual std::vector<std::string> List(const Place &place,
+                                        const std::string &prefix) noexcept = 0;
 };
 
 // The file system the plug-in uses: the platform's, unless a test put

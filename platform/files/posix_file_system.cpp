@@ -1,56 +1,260 @@
 // The file interface over POSIX calls.
-#include "platform/files/platform_file_system.h"
-
+//
+// Every path is resolved once, component by component, from an open
+// directory: a directory is entered with O_NOFOLLOW and a symbolic link is
+// read and followed by hand only when it is trusted, so nothing a link
+// swapped in between two calls can redirect a write.  Files are then
+// opened relative to the directory the resolution ended in.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/files/platform_file_system.h"
+#include "platform/files/temporary_name.h"
 
 namespace files {
 namespace {
 
-// The directory part of `path`: "." for a bare name.
-std::string DirectoryOf(const std::string &path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) {
-    return ".";
+constexpr int kMaxLinks = 40; // as the kernel's own limit
+constexpr auto kFirstPause = std::chrono::milliseconds(1);
+constexpr auto kLongestPause = std::chrono::milliseconds(50);
+
+Error FromErrno(int code) {
+  switch (code) {
+  case ENOENT:
+    return Error::kMissing;
+  case EEXIST:
+    return Error::kExists;
+  case EACCES:
+  case EPERM:
+    return Error::kNoAccess;
+  case EROFS:
+  case ETXTBSY:
+    return Error::kReadOnly;
+  case ENOSPC:
+  case EDQUOT:
+    return Error::kNoSpace;
+  case ELOOP:
+    return Error::kUntrustedLink; // O_NOFOLLOW met a link
+  case EISDIR:
+  case ENXIO:
+  case ENODEV:
+  case ENOTDIR:
+    return Error::kNotRegular;
+  default:
+    return Error::kFailed;
   }
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file that opening `path` reaches: `path` itself, or where its chain
-// of symbolic links ends.  A record kept behind a link (a board sharing it
-// with another) is then replaced where it is, and the link stays.  Empty
-// for a loop of links or a path that cannot be looked at.
-std::string FinalTarget(const std::string &path) {
-  std::string place = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info {};
-    if (::lstat(place.c_str(), &info) != 0) {
-      // A missing file is made where it is named, as opening would.
-      return errno == ENOENT ? place : std::string();
+Error LastError() { return FromErrno(errno); }
+
+// Splits a path into its components; "." and empty ones are dropped.
+void PushComponents(const std::string &path, std::vector<std::string> &stack) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) {
+      slash = path.size();
     }
-    if (!S_ISLNK(info.st_mode)) {
-      return place;
+    std::string part = path.substr(start, slash - start);
+    if (!part.empty() && part != ".") {
+      parts.push_back(std::move(part));
     }
-    std::string link(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    const ssize_t n = ::readlink(place.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) {
-      return {}; // changed under us, or unreadable
-    }
-    link.resize(static_cast<std::size_t>(n));
-    place = link.front() == '/' ? link : DirectoryOf(place) + "/" + link;
+    start = slash + 1;
   }
-  return {};
+  // The stack is taken from its back: the first component goes last.
+  stack.insert(stack.end(), parts.rbegin(), parts.rend());
+}
+
+int OpenDirectory(int at, const char *name) {
+  return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// A link may be followed when it belongs to us or to the owner of the
+// directory holding it, who could have replaced it anyway.
+bool Trusted(const struct stat &link, int directory) {
+  struct stat holder {};
+  if (::fstat(directory, &holder) != 0) {
+    return false;
+  }
+  return link.st_uid == ::geteuid() || link.st_uid == holder.st_uid;
+}
+
+// The link's text; empty when it cannot be read whole.
+std::string ReadLink(int directory, const std::string &name, off_t size) {
+  std::string text(static_cast<std::size_t>(size > 0 ? size : PATH_MAX) + 1,
+                   '\0');
+  const ssize_t n =
+      ::readlinkat(directory, name.c_str(), text.data(), text.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= text.size()) {
+    return {};
+  }
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+// The machine's name, read once: it keeps temporary names of machines that
+// share a directory apart.
+const std::string &HostName() {
+  static const std::string name = [] {
+    char buffer[256] = {};
+    if (::gethostname(buffer, sizeof buffer - 1) != 0) {
+      return std::string("host");
+    }
+    return std::string(buffer);
+  }();
+  return name;
+}
+
+// The process's file mode mask, read once; every bit when it cannot be
+// read, so that the mode is then always set afterwards.
+unsigned FileModeMask() {
+  static const unsigned mask = [] {
+    unsigned value = 07777;
+    if (std::FILE *status = std::fopen("/proc/self/status", "re")) {
+      char line[128];
+      while (std::fgets(line, sizeof line, status) != nullptr) {
+        unsigned read = 0;
+        if (std::sscanf(line, "Umask: %o", &read) == 1) {
+          value = read;
+          break;
+        }
+      }
+      std::fclose(status);
+    }
+    return value;
+  }();
+  return mask;
 }
 
 class PosixFiles final : public FileSystem {
 public:
-  Handle OpenForReading(const std::string &path) noexcept override {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    return fd < 0 ? kNoFile : fd;
+  Error Find(const std::string &path, Place &place) noexcept override {
+    try {
+      return Resolve(path, place);
+    } catch (...) {
+      return Error::kFailed;
+    }
+  }
+
+  Error Open(const Place &place, const std::string &name,
+             OpenFile &opened) noexcept override {
+    opened = OpenFile{};
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool for_writing = true;
+    int fd = ::openat(place.directory, name.c_str(), O_RDWR | kFlags);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS ||
+                   errno == ETXTBSY)) {
+      for_writing = false;
+      fd = ::openat(place.directory, name.c_str(), O_RDONLY | kFlags);
+    }
+    if (fd < 0) {
+      return LastError();
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return Error::kNotRegular;
+    }
+    opened.file = fd;
+    opened.writable = for_writing && (info.st_mode & 0222) != 0;
+    opened.mode = info.st_mode & 07777;
+    opened.size = static_cast<std::uint64_t>(info.st_size);
+    opened.links = static_cast<std::uint64_t>(info.st_nlink);
+    return Error::kNone;
+  }
+
+  Error OpenOrCreate(const Place &place, const std::string &name, Handle &file,
+                     bool &created) noexcept override {
+    file = kNoFile;
+    created = false;
+    constexpr int kFlags =
+        O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = -1;
+    for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
+      fd = ::openat(place.directory, name.c_str(), kFlags);
+      if (fd >= 0 || errno != ENOENT) {
+        break;
+      }
+      fd = ::openat(place.directory, name.c_str(), kFlags | O_CREAT | O_EXCL,
+                    0666);
+      if (fd >= 0) {
+        created = true;
+      } else if (errno != EEXIST) {
+        break; // EEXIST: made by another process meanwhile; open it
+      }
+    }
+    if (fd < 0) {
+      return LastError();
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      created = false;
+      return Error::kNotRegular;
+    }
+    file = fd;
+    return Error::kNone;
+  }
+
+  Error Lock(Handle file, std::chrono::milliseconds wait) noexcept override {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + wait;
+    auto pause = std::chrono::duration_cast<Clock::duration>(kFirstPause);
+    for (;;) {
+      struct flock region {};
+      region.l_type = F_WRLCK;
+      region.l_whence = SEEK_SET;
+      // Open-file-description locks belong to the open file, not the
+      // process, so two slots of one process exclude each other too; where
+      // the kernel lacks them, process locks do between processes.
+      const bool description_locks = description_locks_.load();
+      const int command = description_locks ? F_OFD_SETLK : F_SETLK;
+      if (::fcntl(file, command, &region) == 0) {
+        return Error::kNone;
+      }
+      if (errno == EINVAL && description_locks) {
+        description_locks_ = false;
+        continue;
+      }
+      if (errno == EINTR) {
+        continue;
+      }
+      if (errno != EACCES && errno != EAGAIN) {
+        return Error::kFailed; // ENOLCK: the file system has no locks
+      }
+      const auto now = Clock::now();
+      if (now >= deadline) {
+        return Error::kBusy;
+      }
+      const auto nap = std::min(pause, deadline - now);
+      const auto seconds =
+          std::chrono::duration_cast<std::chrono::seconds>(nap);
+      const struct timespec time {
+        static_cast<time_t>(seconds.count()),
+            static_cast<long>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(nap -
+                                                                     seconds)
+                    .count())
+      };
+      ::nanosleep(&time, nullptr);
+      pause =
+          std::min(pause * 2,
+                   std::chrono::duration_cast<Clock::duration>(kLongestPause));
+    }
   }
 
   std::ptrdiff_t Read(Handle file, char *buffer,
@@ -63,97 +267,211 @@ public:
     }
   }
 
-  Handle CreateBeside(const std::string &target,
-                      std::string &path) noexcept override {
+  std::string TemporaryName(const Place &place) noexcept override {
     try {
-      const std::string place = FinalTarget(target);
-      struct stat old {};
-      const bool keep_mode = !place.empty() && ::stat(place.c_str(), &old) == 0;
-      // A record that may not be written stays as it is, as it would for
-      // a program that opened it for writing.
-      if (place.empty() || (keep_mode && ::access(place.c_str(), W_OK) != 0)) {
-        path.clear();
-        return kNoFile;
-      }
-      // The process id keeps two hosts on one directory apart; the counter
-      // steps past names a killed process may have left behind.
-      static std::atomic<unsigned> counter{0};
-      const std::string stem =
-          place + ".tmp-" + std::to_string(::getpid()) + "-";
-      for (int attempt = 0; attempt < 100; ++attempt) {
-        path = stem + std::to_string(counter++);
-        const int fd =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-          if (keep_mode) {
-            // Best effort: the record is still written without it.
-            (void)::fchmod(fd, old.st_mode & 07777);
-          }
-          return fd;
-        }
-        if (errno != EEXIST) {
-          break;
-        }
-      }
+      return files::TemporaryName(place.name, HostName(),
+                                  static_cast<unsigned long>(::getpid()),
+                                  counter_++);
     } catch (...) {
+      return {};
     }
-    path.clear();
-    return kNoFile;
   }
 
-  bool Write(Handle file, const char *data,
-             std::size_t size) noexcept override {
+  Error CreateExclusive(const Place &place, const std::string &name,
+                        unsigned mode, Handle &file) noexcept override {
+    file = kNoFile;
+    const bool usual = mode == kUsualMode;
+    const mode_t bits = usual ? 0666 : static_cast<mode_t>(mode & 07777);
+    const int fd =
+        ::openat(place.directory, name.c_str(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, bits);
+    if (fd < 0) {
+      return LastError();
+    }
+    // The mode mask may take bits the old file had; only then is the mode
+    // set again.  Best effort: the record is still written without it.
+    if (!usual && (bits & FileModeMask()) != 0) {
+      (void)::fchmod(fd, bits);
+    }
+    file = fd;
+    return Error::kNone;
+  }
+
+  Error Write(Handle file, const char *data,
+              std::size_t size) noexcept override {
     while (size > 0) {
       const ssize_t n = ::write(file, data, size);
       if (n < 0) {
         if (errno == EINTR) {
           continue;
         }
-        return false;
+        return LastError();
       }
       data += n;
       size -= static_cast<std::size_t>(n);
     }
-    return true;
+    return Error::kNone;
+  }
+
+  Error WriteAt(Handle file, std::uint64_t offset, const char *data,
+                std::size_t size) noexcept override {
+    while (size > 0) {
+      const ssize_t n = ::pwrite(file, data, size, static_cast<off_t>(offset));
+      if (n < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return LastError();
+      }
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      offset += static_cast<std::uint64_t>(n);
+    }
+    return Error::kNone;
+  }
+
+  Error Truncate(Handle file, std::uint64_t size) noexcept override {
+    return ::ftruncate(file, static_cast<off_t>(size)) == 0 ? Error::kNone
+                                                            : LastError();
   }
 
   // The data and the file's size are what a reader needs back; the other
   // metadata (times) may come later.
-  bool Sync(Handle file) noexcept override { return ::fdatasync(file) == 0; }
+  Error Sync(Handle file) noexcept override {
+    return ::fdatasync(file) == 0 ? Error::kNone : LastError();
+  }
 
-  bool Close(Handle file) noexcept override { return ::close(file) == 0; }
+  bool Close(Handle file) noexcept override {
+    return file >= 0 && ::close(file) == 0;
+  }
 
-  bool Replace(const std::string &from,
-               const std::string &to) noexcept override {
-    try {
-      const std::string place = FinalTarget(to);
-      return !place.empty() && ::rename(from.c_str(), place.c_str()) == 0;
-    } catch (...) {
-      return false;
+  Error Replace(const Place &place, const std::string &from) noexcept override {
+    return ::renameat(place.directory, from.c_str(), place.directory,
+                      place.name.c_str()) == 0
+               ? Error::kNone
+               : LastError();
+  }
+
+  Error SyncDirectory(const Place &place) noexcept override {
+    return ::fsync(place.directory) == 0 ? Error::kNone : LastError();
+  }
+
+  bool Remove(const Place &place, const std::string &name) noexcept override {
+    return ::unlinkat(place.directory, name.c_str(), 0) == 0;
+  }
+
+  std::vector<std::string> List(const Place &place,
+                                const std::string &prefix) noexcept override {
+    std::vector<std::string> names;
+    const int fd =
+        ::openat(place.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      return names;
     }
-  }
-
-  bool SyncDirectoryOf(const std::string &path) noexcept override {
-    try {
-      const std::string place = FinalTarget(path);
-      if (place.empty()) {
-        return false;
-      }
-      const int fd = ::open(DirectoryOf(place).c_str(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (fd < 0) {
-        return false;
-      }
-      const bool synced = ::fsync(fd) == 0;
-      return (::close(fd) == 0) && synced;
-    } catch (...) {
-      return false;
+    DIR *dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+      ::close(fd);
+      return names;
     }
+    try {
+      while (const struct dirent *entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) {
+          names.emplace_back(entry->d_name);
+        }
+      }
+    } catch (...) {
+    }
+    ::closedir(dir);
+    return names;
   }
 
-  bool Remove(const std::string &path) noexcept override {
-    return ::unlink(path.c_str()) == 0;
+private:
+  Error Resolve(const std::string &path, Place &place) {
+    place = Place{};
+    std::vector<std::string> stack;
+    PushComponents(path, stack);
+    if (stack.empty()) {
+      return Error::kNotRegular;
+    }
+    const bool absolute = path.front() == '/';
+    int directory = OpenDirectory(AT_FDCWD, absolute ? "/" : ".");
+    std::string directory_path(absolute ? 1 : 0, '/');
+    if (directory < 0) {
+      return LastError();
+    }
+    int links = 0;
+    bool last_is_link_target = false;
+    const auto fail = [&](Error error) {
+      ::close(directory);
+      return error;
+    };
+    while (!stack.empty()) {
+      const std::string name = std::move(stack.back());
+      stack.pop_back();
+      const bool last = stack.empty();
+      struct stat info {};
+      if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT && last) {
+          if (last_is_link_target) {
+            return fail(Error::kUntrustedLink); // never made through a link
+          }
+          place = Place{directory, directory_path, name, false};
+          return Error::kNone;
+        }
+        return fail(LastError());
+      }
+      if (S_ISLNK(info.st_mode)) {
+        if (++links > kMaxLinks || !Trusted(info, directory)) {
+          return fail(links > kMaxLinks ? Error::kFailed
+                                        : Error::kUntrustedLink);
+        }
+        const std::string target = ReadLink(directory, name, info.st_size);
+        if (target.empty()) {
+          return fail(Error::kFailed);
+        }
+        if (target.front() == '/') {
+          const int root = OpenDirectory(AT_FDCWD, "/");
+          if (root < 0) {
+            return fail(LastError());
+          }
+          ::close(directory);
+          directory = root;
+          directory_path.assign(1, '/');
+        }
+        if (last) {
+          last_is_link_target = true;
+        }
+        const std::size_t before = stack.size();
+        PushComponents(target, stack);
+        if (stack.size() == before) {
+          return fail(Error::kUntrustedLink); // a link to a directory
+        }
+        continue;
+      }
+      if (last) {
+        if (last_is_link_target && !S_ISREG(info.st_mode)) {
+          return fail(Error::kUntrustedLink);
+        }
+        place = Place{directory, directory_path, name, true};
+        return Error::kNone;
+      }
+      if (!S_ISDIR(info.st_mode)) {
+        return fail(Error::kNotRegular);
+      }
+      const int next = OpenDirectory(directory, name.c_str());
+      if (next < 0) {
+        return fail(LastError());
+      }
+      ::close(directory);
+      directory = next;
+      directory_path += name;
+      directory_path += '/';
+    }
+    return fail(Error::kFailed);
   }
+
+  std::atomic<bool> description_locks_{true};
+  std::atomic<unsigned long> counter_{0};
 };
 
 } // namespace

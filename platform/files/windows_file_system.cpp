@@ -1,29 +1,251 @@
 // The file interface over the Windows calls.
+//
+// Windows names directories by path only, so a place holds its directory
+// as a path.  A reparse point (symbolic link or junction) at the record,
+// the lock file or the new file is never followed: Windows offers no owner
+// rule for them, and making one needs a privilege a board rarely has.
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/files/platform_file_system.h"
+#include "platform/files/temporary_name.h"
 
 namespace files {
 namespace {
+
+constexpr auto kFirstPause = std::chrono::milliseconds(1);
+constexpr auto kLongestPause = std::chrono::milliseconds(50);
 
 // The C runtime's calls take at most INT_MAX bytes at a time.
 unsigned Portion(std::size_t size) {
   return static_cast<unsigned>(size < INT_MAX ? size : INT_MAX);
 }
 
+Error FromWindows(DWORD code) {
+  switch (code) {
+  case ERROR_FILE_NOT_FOUND:
+  case ERROR_PATH_NOT_FOUND:
+    return Error::kMissing;
+  case ERROR_FILE_EXISTS:
+  case ERROR_ALREADY_EXISTS:
+    return Error::kExists;
+  case ERROR_ACCESS_DENIED:
+  case ERROR_SHARING_VIOLATION:
+    return Error::kNoAccess;
+  case ERROR_WRITE_PROTECT:
+    return Error::kReadOnly;
+  case ERROR_DISK_FULL:
+  case ERROR_HANDLE_DISK_FULL:
+    return Error::kNoSpace;
+  case ERROR_LOCK_VIOLATION:
+    return Error::kBusy;
+  default:
+    return Error::kFailed;
+  }
+}
+
+Error LastError() { return FromWindows(::GetLastError()); }
+
+Error FromErrno() {
+  switch (errno) {
+  case ENOSPC:
+    return Error::kNoSpace;
+  case EACCES:
+    return Error::kNoAccess;
+  default:
+    return Error::kFailed;
+  }
+}
+
+std::string Full(const Place &place, const std::string &name) {
+  return place.directory_path + name;
+}
+
+HANDLE OsHandle(Handle file) {
+  return reinterpret_cast<HANDLE>(::_get_osfhandle(file));
+}
+
+// A C runtime descriptor over `handle`; kNoFile (and the handle closed)
+// when none is left.
+Handle Descriptor(HANDLE handle, int flags) {
+  const int fd =
+      ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(handle);
+    return kNoFile;
+  }
+  return fd;
+}
+
+const std::string &HostName() {
+  static const std::string name = [] {
+    char buffer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof buffer;
+    return ::GetComputerNameA(buffer, &size) ? std::string(buffer, size)
+                                             : std::string("host");
+  }();
+  return name;
+}
+
 class WindowsFiles final : public FileSystem {
 public:
-  Handle OpenForReading(const std::string &path) noexcept override {
-    const int fd = ::_open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    return fd < 0 ? kNoFile : fd;
+  Error Find(const std::string &path, Place &place) noexcept override {
+    try {
+      place = Place{};
+      const std::size_t slash = path.find_last_of("/\\");
+      place.directory_path = slash == std::string::npos
+                                 ? std::string()
+                                 : path.substr(0, slash + 1);
+      place.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+      if (place.name.empty()) {
+        return Error::kNotRegular;
+      }
+      const DWORD attributes = ::GetFileAttributesA(path.c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A missing file has a place only in a directory that is there.
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND) {
+          return FromWindows(code);
+        }
+        if (!place.directory_path.empty()) {
+          const DWORD directory =
+              ::GetFileAttributesA(place.directory_path.c_str());
+          if (directory == INVALID_FILE_ATTRIBUTES ||
+              (directory & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            return Error::kMissing;
+          }
+        }
+        return Error::kNone;
+      }
+      if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return Error::kUntrustedLink;
+      }
+      place.exists = true;
+      return Error::kNone;
+    } catch (...) {
+      return Error::kFailed;
+    }
+  }
+
+  Error Open(const Place &place, const std::string &name,
+             OpenFile &opened) noexcept override {
+    opened = OpenFile{};
+    try {
+      const std::string path = Full(place, name);
+      // Others may replace the file while it is open, as on POSIX.
+      constexpr DWORD kShare =
+          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+      bool for_writing = true;
+      HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               kShare, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (h == INVALID_HANDLE_VALUE &&
+          ::GetLastError() == ERROR_ACCESS_DENIED) {
+        for_writing = false;
+        h = ::CreateFileA(path.c_str(), GENERIC_READ, kShare, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      }
+      if (h == INVALID_HANDLE_VALUE) {
+        const Error error = LastError();
+        const DWORD attributes = ::GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+          return Error::kNotRegular;
+        }
+        return error;
+      }
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (::GetFileType(h) != FILE_TYPE_DISK ||
+          !::GetFileInformationByHandle(h, &info) ||
+          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ::CloseHandle(h);
+        return Error::kNotRegular;
+      }
+      if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        ::CloseHandle(h);
+        return Error::kUntrustedLink;
+      }
+      const bool read_only =
+          (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+      opened.file = Descriptor(h, for_writing ? _O_RDWR : _O_RDONLY);
+      if (opened.file == kNoFile) {
+        return Error::kFailed;
+      }
+      opened.writable = for_writing && !read_only;
+      opened.mode = read_only ? 0444 : 0666;
+      opened.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                    info.nFileSizeLow;
+      opened.links = info.nNumberOfLinks;
+      return Error::kNone;
+    } catch (...) {
+      return Error::kFailed;
+    }
+  }
+
+  Error OpenOrCreate(const Place &place, const std::string &name, Handle &file,
+                     bool &created) noexcept override {
+    file = kNoFile;
+    created = false;
+    try {
+      const std::string path = Full(place, name);
+      HANDLE h = ::CreateFileA(
+          path.c_str(), GENERIC_READ | GENERIC_WRITE,
+          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+          nullptr);
+      if (h == INVALID_HANDLE_VALUE) {
+        return LastError();
+      }
+      created = ::GetLastError() != ERROR_ALREADY_EXISTS;
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (::GetFileType(h) != FILE_TYPE_DISK ||
+          !::GetFileInformationByHandle(h, &info) ||
+          (info.dwFileAttributes &
+           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        ::CloseHandle(h);
+        created = false;
+        return Error::kNotRegular;
+      }
+      file = Descriptor(h, _O_RDWR);
+      return file == kNoFile ? Error::kFailed : Error::kNone;
+    } catch (...) {
+      return Error::kFailed;
+    }
+  }
+
+  Error Lock(Handle file, std::chrono::milliseconds wait) noexcept override {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + wait;
+    auto pause = kFirstPause;
+    for (;;) {
+      OVERLAPPED whole{};
+      if (::LockFileEx(OsHandle(file),
+                       LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                       MAXDWORD, MAXDWORD, &whole)) {
+        return Error::kNone;
+      }
+      const DWORD code = ::GetLastError();
+      if (code != ERROR_LOCK_VIOLATION && code != ERROR_IO_PENDING) {
+        return Error::kFailed;
+      }
+      const auto now = Clock::now();
+      if (now >= deadline) {
+        return Error::kBusy;
+      }
+      const auto nap = std::min<Clock::duration>(pause, deadline - now);
+      ::Sleep(static_cast<DWORD>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(nap).count() +
+          1));
+      pause = std::min(pause * 2, kLongestPause);
+    }
   }
 
   std::ptrdiff_t Read(Handle file, char *buffer,
@@ -31,72 +253,117 @@ public:
     return ::_read(file, buffer, Portion(size));
   }
 
-  // The new file takes the permissions the directory passes on.
-  Handle CreateBeside(const std::string &target,
-                      std::string &path) noexcept override {
+  std::string TemporaryName(const Place &place) noexcept override {
     try {
-      // A read-only record stays as it is, as it would for a program that
-      // opened it for writing.
-      const DWORD attributes = ::GetFileAttributesA(target.c_str());
-      if (attributes != INVALID_FILE_ATTRIBUTES &&
-          (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        path.clear();
-        return kNoFile;
-      }
-      static std::atomic<unsigned> counter{0};
-      const std::string stem =
-          target + ".tmp-" + std::to_string(::GetCurrentProcessId()) + "-";
-      for (int attempt = 0; attempt < 100; ++attempt) {
-        path = stem + std::to_string(counter++);
-        const int fd =
-            ::_open(path.c_str(),
-                    _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                    _S_IREAD | _S_IWRITE);
-        if (fd >= 0) {
-          return fd;
-        }
-        if (errno != EEXIST) {
-          break;
-        }
-      }
+      return files::TemporaryName(place.name, HostName(),
+                                  ::GetCurrentProcessId(), counter_++);
     } catch (...) {
+      return {};
     }
-    path.clear();
-    return kNoFile;
   }
 
-  bool Write(Handle file, const char *data,
-             std::size_t size) noexcept override {
+  // The new file takes the permissions the directory passes on; only a
+  // read-only record stays read-only, and that one is never replaced.
+  Error CreateExclusive(const Place &place, const std::string &name, unsigned,
+                        Handle &file) noexcept override {
+    file = kNoFile;
+    try {
+      HANDLE h = ::CreateFileA(Full(place, name).c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (h == INVALID_HANDLE_VALUE) {
+        return LastError();
+      }
+      file = Descriptor(h, _O_WRONLY);
+      return file == kNoFile ? Error::kFailed : Error::kNone;
+    } catch (...) {
+      return Error::kFailed;
+    }
+  }
+
+  Error Write(Handle file, const char *data,
+              std::size_t size) noexcept override {
     while (size > 0) {
       const int n = ::_write(file, data, Portion(size));
       if (n <= 0) {
-        return false;
+        return FromErrno();
       }
       data += n;
       size -= static_cast<std::size_t>(n);
     }
-    return true;
+    return Error::kNone;
   }
 
-  bool Sync(Handle file) noexcept override { return ::_commit(file) == 0; }
+  Error WriteAt(Handle file, std::uint64_t offset, const char *data,
+                std::size_t size) noexcept override {
+    if (::_lseeki64(file, static_cast<__int64>(offset), SEEK_SET) < 0) {
+      return Error::kFailed;
+    }
+    return Write(file, data, size);
+  }
 
-  bool Close(Handle file) noexcept override { return ::_close(file) == 0; }
+  Error Truncate(Handle file, std::uint64_t size) noexcept override {
+    return ::_chsize_s(file, static_cast<__int64>(size)) == 0 ? Error::kNone
+                                                              : FromErrno();
+  }
+
+  Error Sync(Handle file) noexcept override {
+    return ::_commit(file) == 0 ? Error::kNone : FromErrno();
+  }
+
+  bool Close(Handle file) noexcept override {
+    return file >= 0 && ::_close(file) == 0;
+  }
 
   // Write-through: the call returns once the move is on the device.
-  bool Replace(const std::string &from,
-               const std::string &to) noexcept override {
-    return ::MoveFileExA(from.c_str(), to.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-           0;
+  Error Replace(const Place &place, const std::string &from) noexcept override {
+    try {
+      return ::MoveFileExA(
+                 Full(place, from).c_str(), Full(place, place.name).c_str(),
+                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
+                 ? Error::kNone
+                 : LastError();
+    } catch (...) {
+      return Error::kFailed;
+    }
   }
 
   // Nothing left to do: Replace wrote the directory through already, and
   // Windows has no call that syncs a directory on its own.
-  bool SyncDirectoryOf(const std::string &) noexcept override { return true; }
+  Error SyncDirectory(const Place &) noexcept override { return Error::kNone; }
 
-  bool Remove(const std::string &path) noexcept override {
-    return ::_unlink(path.c_str()) == 0;
+  bool Remove(const Place &place, const std::string &name) noexcept override {
+    try {
+      return ::DeleteFileA(Full(place, name).c_str()) != 0;
+    } catch (...) {
+      return false;
+    }
   }
+
+  std::vector<std::string> List(const Place &place,
+                                const std::string &prefix) noexcept override {
+    std::vector<std::string> names;
+    try {
+      WIN32_FIND_DATAA found{};
+      HANDLE search =
+          ::FindFirstFileA(Full(place, prefix + "*").c_str(), &found);
+      if (search == INVALID_HANDLE_VALUE) {
+        return names;
+      }
+      do {
+        const std::string name = found.cFileName;
+        if (name.compare(0, prefix.size(), prefix) == 0) {
+          names.push_back(name);
+        }
+      } while (::FindNextFileA(search, &found));
+      ::FindClose(search);
+    } catch (...) {
+    }
+    return names;
+  }
+
+private:
+  std::atomic<unsigned long> counter_{0};
 };
 
 } // namespace

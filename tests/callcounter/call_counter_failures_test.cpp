@@ -1,8 +1,10 @@
 // The call counter over a file system that fails or loses power at each
-// step: the old record stays whole and the caller still gets the window.
+// step: the old record stays whole, the caller still gets the window, and
+// the slot's caption says why the count was not saved.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "framework/entry_points.h"
@@ -12,13 +14,17 @@
 
 namespace {
 
+using files::Error;
 using files::Step;
 using ::testing::AnyOf;
 using ::testing::ElementsAre;
+using ::testing::StartsWith;
 
 const char *const kFile = "call_cnt.cfg";
+const char *const kLock = "call_cnt.cfg.lock";
 const std::string kOld = "41,\"Caller A\"";
 const std::string kNew = "42,\"Ann B Lee\"";
+const std::string kNotSaved = "Dorvane: call count not saved: ";
 
 class CallCounterFailuresTest : public HostTest {
 protected:
@@ -32,6 +38,7 @@ protected:
     char title[PLUG_TITLE_BUFFER_SIZE];
     PLUGTYPE(slot_, title);
     disk_.Put(kFile, kOld);
+    disk_.Put(kLock, "");
   }
   void TearDown() override {
     PLUGDESTROY(slot_);
@@ -47,6 +54,7 @@ protected:
     }
     return {d->items[7].text, d->items[8].text};
   }
+  std::string Caption() const { return host().Caption(slot_); }
 
   files::TestFileSystem disk_;
   files::ScopedFileSystem scope_{disk_};
@@ -55,62 +63,181 @@ protected:
 
 TEST_F(CallCounterFailuresTest, TheRecordIsDurableBeforeTheWindowIsShown) {
   std::optional<std::string> at_window;
+  std::size_t open_at_window = 99;
   host().OnExecDialog([&](LPSLOT, const tarselw::Dialog &) {
     at_window = disk_.AfterPowerLoss(kFile, false);
+    open_at_window = disk_.OpenFiles() + disk_.DirectoryOpen();
   });
   EXPECT_EQ(PLUGPROCESS(slot_), 0);
   EXPECT_EQ(at_window, kNew);
+  EXPECT_EQ(open_at_window, 0u) << "the lock is let go before the window";
+  EXPECT_EQ(Caption(), "Dorvane");
   EXPECT_THAT(disk_.Steps(),
-              ElementsAre(Step::kOpenForReading, Step::kRead, Step::kRead,
-                          Step::kClose, Step::kCreate, Step::kWrite,
-                          Step::kSync, Step::kClose, Step::kReplace,
-                          Step::kSyncDirectory));
+              ElementsAre(Step::kFind, Step::kOpenOrCreate, Step::kLock,
+                          Step::kRead, Step::kOpen, Step::kRead, Step::kWriteAt,
+                          Step::kCreate, Step::kWrite, Step::kSync,
+                          Step::kClose, Step::kClose, Step::kReplace,
+                          Step::kTruncate, Step::kSyncDirectory, Step::kClose));
+  EXPECT_THAT(disk_.Names(), ElementsAre(kFile, kLock));
+  EXPECT_EQ(disk_.Contents(kLock), "") << "no name left in the lock file";
 }
 
-TEST_F(CallCounterFailuresTest, AFailedWriteStepKeepsTheOldRecord) {
-  for (const Step step :
-       {Step::kCreate, Step::kWrite, Step::kSync, Step::kReplace}) {
-    disk_.Put(kFile, kOld);
-    disk_.FailAt(step);
+// A step that fails, what the window shows, and what the caption says.
+struct FailureCase {
+  const char *what;
+  Step step;
+  int times;
+  Error error;
+  std::vector<std::string> shown;
+  const char *said;
+};
+
+TEST_F(CallCounterFailuresTest, EveryFailureKeepsTheOldRecordAndIsSaid) {
+  const std::vector<std::string> counted = {"42", "Caller A"};
+  const std::vector<std::string> none = {"1", "No Caller"};
+  const FailureCase cases[] = {
+      {"an untrusted link", Step::kFind, 1, Error::kUntrustedLink, none,
+       "call_cnt.cfg: it is a link that is not trusted"},
+      {"a lock file that is a FIFO", Step::kOpenOrCreate, 1, Error::kNotRegular,
+       counted, "call_cnt.cfg.lock: it is not a regular file"},
+      {"a lock held too long", Step::kLock, 1, Error::kBusy, counted,
+       "call_cnt.cfg.lock: another caller held the lock too long"},
+      {"a record that is a device", Step::kOpen, 1, Error::kNotRegular, none,
+       "call_cnt.cfg: it is not a regular file"},
+      {"a record that may not be read", Step::kOpen, 1, Error::kNoAccess, none,
+       "call_cnt.cfg: permission denied"},
+      {"a read that fails", Step::kRead, 2, Error::kFailed, none,
+       "call_cnt.cfg: an input/output error"},
+      {"a full disk at the new file", Step::kCreate, 1, Error::kNoSpace,
+       counted, "call_cnt.cfg: the disk is full"},
+      {"a full disk at the write", Step::kWrite, 1, Error::kNoSpace, counted,
+       "call_cnt.cfg: the disk is full"},
+      {"a full disk at the sync", Step::kSync, 1, Error::kNoSpace, counted,
+       "call_cnt.cfg: the disk is full"},
+      {"a read-only file system", Step::kCreate, 1, Error::kReadOnly, counted,
+       "call_cnt.cfg: it is read-only"},
+      {"a failed close", Step::kClose, 1, Error::kFailed, counted,
+       "call_cnt.cfg: an input/output error"},
+      {"a failed replace", Step::kReplace, 1, Error::kFailed, counted,
+       "call_cnt.cfg: an input/output error"},
+  };
+  for (const auto &c : cases) {
+    files::TestFileSystem disk;
+    files::ScopedFileSystem scope(disk);
+    disk.Put(kFile, kOld);
+    disk.Put(kLock, "");
+    disk.FailAt(c.step, c.times, c.error);
     EXPECT_EQ(PLUGPROCESS(slot_), 0);
-    EXPECT_THAT(Shown(), ElementsAre("42", "Caller A")) << StepName(step);
-    EXPECT_EQ(disk_.Contents(kFile), kOld) << StepName(step);
-    EXPECT_THAT(disk_.Names(), ElementsAre(kFile)) << StepName(step);
+    EXPECT_EQ(Shown(), c.shown) << c.what;
+    EXPECT_EQ(Caption(), kNotSaved + c.said) << c.what;
+    EXPECT_EQ(disk.Contents(kFile), kOld) << c.what;
+    EXPECT_THAT(disk.Names(), ElementsAre(kFile, kLock)) << c.what;
+    EXPECT_EQ(disk.OpenFiles(), 0u) << c.what;
+    EXPECT_FALSE(disk.DirectoryOpen()) << c.what;
   }
+  // The next clean call puts the plain caption back.
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_EQ(Caption(), "Dorvane");
 }
 
-TEST_F(CallCounterFailuresTest, AFailedCloseOfTheNewFileKeepsTheOldRecord) {
-  // The first close is the record's after reading it.
-  disk_.FailAt(Step::kClose, 2);
+TEST_F(CallCounterFailuresTest, AReadOnlyRecordIsCountedButLeftAlone) {
+  disk_.SetReadOnly(kFile);
   EXPECT_EQ(PLUGPROCESS(slot_), 0);
   EXPECT_THAT(Shown(), ElementsAre("42", "Caller A"));
+  EXPECT_EQ(Caption(), kNotSaved + "call_cnt.cfg: it is read-only");
   EXPECT_EQ(disk_.Contents(kFile), kOld);
-  EXPECT_THAT(disk_.Names(), ElementsAre(kFile));
 }
 
-// The window counts it as no record, but the record on disk is kept: a
-// passing read error must not start the board's count over.
-TEST_F(CallCounterFailuresTest, ARecordThatOpensButDoesNotReadIsKept) {
-  disk_.FailAt(Step::kRead);
+TEST_F(CallCounterFailuresTest, ADamagedRecordCountsFromWhatWasReadAndStays) {
+  const std::string damaged = "41,\"" + std::string(100'000, 'n');
+  disk_.Put(kFile, damaged);
   EXPECT_EQ(PLUGPROCESS(slot_), 0);
-  EXPECT_THAT(Shown(), ElementsAre("1", "No Caller"));
-  EXPECT_EQ(disk_.Contents(kFile), kOld);
-  EXPECT_THAT(disk_.Names(), ElementsAre(kFile));
+  const auto shown = Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "42");
+  EXPECT_EQ(shown[1], std::string(65536 - 4, 'n'));
+  EXPECT_THAT(Caption(), StartsWith(kNotSaved + "call_cnt.cfg: its first line "
+                                                "is longer than 65536 bytes"));
+  EXPECT_EQ(disk_.Contents(kFile), damaged);
 }
 
-TEST_F(CallCounterFailuresTest, ARecordThatDoesNotOpenIsWrittenAnew) {
-  disk_.FailAt(Step::kOpenForReading);
+// A board directory that may not be written while the record may: the
+// record is rewritten in place, under a lock on the record itself when
+// there is no lock file either.
+TEST_F(CallCounterFailuresTest,
+       AReadOnlyDirectoryGetsTheRecordRewrittenInPlace) {
+  for (const bool lock_file : {true, false}) {
+    files::TestFileSystem disk;
+    files::ScopedFileSystem scope(disk);
+    disk.Put(kFile, kOld + "\nmore lines");
+    if (lock_file) {
+      disk.Put(kLock, "");
+    }
+    disk.SetDirectoryReadOnly(true);
+    EXPECT_EQ(PLUGPROCESS(slot_), 0);
+    EXPECT_THAT(Shown(), ElementsAre("42", "Caller A"));
+    EXPECT_EQ(Caption(), "Dorvane") << lock_file;
+    EXPECT_EQ(disk.Contents(kFile), kNew) << lock_file;
+    EXPECT_EQ(disk.AfterPowerLoss(kFile, false), kNew) << "flushed";
+    EXPECT_EQ(disk.Names().size(), lock_file ? 2u : 1u);
+    EXPECT_GE(std::count(disk.Steps().begin(), disk.Steps().end(), Step::kLock),
+              1);
+  }
+  // With no record, there is nothing to rewrite.
+  files::TestFileSystem disk;
+  files::ScopedFileSystem scope(disk);
+  disk.SetDirectoryReadOnly(true);
   EXPECT_EQ(PLUGPROCESS(slot_), 0);
   EXPECT_THAT(Shown(), ElementsAre("1", "No Caller"));
-  EXPECT_EQ(disk_.Contents(kFile), "1,\"Ann B Lee\"");
+  EXPECT_EQ(Caption(), kNotSaved + "the board directory: it is read-only");
+  EXPECT_TRUE(disk.Names().empty());
+}
+
+// Replacing splits a record that has other hard links: it is saved, and
+// the caption says that the other names keep the old count.
+TEST_F(CallCounterFailuresTest, AHardLinkedRecordIsReplacedAndTheSplitSaid) {
+  disk_.HardLink(kFile, "other-board.cfg");
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_EQ(disk_.Contents(kFile), kNew);
+  EXPECT_EQ(disk_.Contents("other-board.cfg"), kOld);
+  EXPECT_EQ(Caption(), "Dorvane: call count saved, but call_cnt.cfg had 1 "
+                       "other hard link(s), which keep the old count; share "
+                       "a record through a symbolic link instead");
+}
+
+TEST_F(CallCounterFailuresTest, WhatAKilledWriterLeftIsRemovedByTheNextHolder) {
+  // The name the killed writer logged, and a name that is none of ours.
+  disk_.Put("call_cnt.cfg.tmp-host-7-0", "4");
+  disk_.Put(kLock, "call_cnt.cfg.tmp-host-7-0\n");
+  disk_.Put("call_cnt.cfg.tmp-other-8-0", "5");
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_THAT(disk_.Names(),
+              ElementsAre(kFile, kLock, "call_cnt.cfg.tmp-other-8-0"));
+  EXPECT_EQ(Caption(), "Dorvane");
+
+  // A log may hold anything: only our temporary names are removed.
+  disk_.Put(kLock, "../call_cnt.cfg\n");
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_EQ(disk_.Contents(kLock), "");
+  EXPECT_EQ(disk_.Names().size(), 3u);
+
+  // A new lock file: nothing was logged, so the directory is searched.
+  files::TestFileSystem fresh;
+  files::ScopedFileSystem scope(fresh);
+  fresh.Put(kFile, kOld);
+  fresh.Put("call_cnt.cfg.tmp-1234-5", "");
+  fresh.Put("call_cnt.cfg.tmpfile", "");
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_THAT(fresh.Names(), ElementsAre(kFile, kLock, "call_cnt.cfg.tmpfile"));
 }
 
 TEST_F(CallCounterFailuresTest, APowerLossAtAnyStepLeavesAWholeRecord) {
-  for (int steps = 0; steps <= 10; ++steps) {
+  for (int steps = 0; steps <= 17; ++steps) {
     for (const bool names_kept : {false, true}) {
       files::TestFileSystem disk;
       files::ScopedFileSystem scope(disk);
       disk.Put(kFile, kOld);
+      disk.Put(kLock, "");
       disk.StopAfter(steps);
       EXPECT_EQ(PLUGPROCESS(slot_), 0);
       EXPECT_EQ(Shown().size(), 2u) << "after " << steps << " steps";

@@ -11,6 +11,23 @@
 namespace {
 
 using files::Step;
+using Outcome = FirstTextLine::Outcome;
+
+// The first line of the test file system's file "f".
+FirstTextLine ReadF(files::TestFileSystem &disk,
+                    std::size_t limit = kFirstLineLimit) {
+  files::Place place;
+  files::OpenFile file;
+  if (disk.Find("f", place) != files::Error::kNone ||
+      disk.Open(place, "f", file) != files::Error::kNone) {
+    ADD_FAILURE() << "f does not open";
+    return {};
+  }
+  FirstTextLine line = ReadFirstTextLine(disk, file, limit);
+  disk.Close(file.file);
+  disk.Close(place.directory);
+  return line;
+}
 
 struct LineCase {
   const char *what;
@@ -39,39 +56,60 @@ TEST(FirstTextLineTest, TextModeReading) {
       files::TestFileSystem disk;
       disk.SetReadChunk(chunk);
       disk.Put("f", c.file);
-      const FirstTextLine line = ReadFirstTextLine(disk, "f");
-      EXPECT_EQ(line.outcome, FirstTextLine::Outcome::kRead) << c.what;
+      const FirstTextLine line = ReadF(disk);
+      EXPECT_EQ(line.outcome, Outcome::kRead) << c.what;
       EXPECT_EQ(line.text, c.line) << c.what << ", reads of " << chunk;
       EXPECT_EQ(disk.OpenFiles(), 0u);
     }
   }
 }
 
-TEST(FirstTextLineTest, AFileThatDoesNotOpenIsToldFromOneThatDoesNotRead) {
-  using Outcome = FirstTextLine::Outcome;
+TEST(FirstTextLineTest, AFailedReadGivesNoText) {
   files::TestFileSystem disk;
-  EXPECT_EQ(ReadFirstTextLine(disk, "missing").outcome, Outcome::kNotOpened);
-
   disk.Put("f", "12,\"x\"");
   disk.SetReadChunk(2);
-  disk.FailAt(Step::kRead);
-  FirstTextLine line = ReadFirstTextLine(disk, "f");
+  disk.FailAt(Step::kRead, 1);
+  // The first read is the one that fails here; a later one below.
+  FirstTextLine line = ReadF(disk);
   EXPECT_EQ(line.outcome, Outcome::kReadFailed);
-  EXPECT_EQ(line.text, "") << "nothing of a half-read line";
-  disk.FailAt(Step::kOpenForReading);
-  EXPECT_EQ(ReadFirstTextLine(disk, "f").outcome, Outcome::kNotOpened);
-  EXPECT_EQ(disk.OpenFiles(), 0u);
+  EXPECT_EQ(line.text, "");
+  disk.SetReadChunk(0);
+  EXPECT_EQ(ReadF(disk).text, "12,\"x\"");
 }
 
-TEST(FirstTextLineTest, ALongLineIsReadWholeAndOnlyOnce) {
-  std::string big(5'000'000, 'n');
-  files::TestFileSystem disk;
-  disk.Put("f", big + "\r\n" + std::string(5'000'000, 'x'));
-  EXPECT_EQ(ReadFirstTextLine(disk, "f").text, big);
-  // Reading stops at the line feed: the second line is never read.
-  const auto reads =
-      std::count(disk.Steps().begin(), disk.Steps().end(), Step::kRead);
-  EXPECT_LE(static_cast<std::size_t>(reads), big.size() / 4096 + 2);
+// A line is read up to the limit and no further: a longer one is damage,
+// and what was read of it is given (carriage returns count as read).
+TEST(FirstTextLineTest, ALineLongerThanTheLimitIsReadOnlyToIt) {
+  struct Case {
+    const char *what;
+    std::string file;
+    Outcome outcome;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"shorter", "abcde", Outcome::kRead, "abcde"},
+      {"exactly the limit", "abcdefgh", Outcome::kRead, "abcdefgh"},
+      {"the limit, then a line feed", "abcdefgh\nrest", Outcome::kRead,
+       "abcdefgh"},
+      {"one byte longer", "abcdefghi", Outcome::kTooLong, "abcdefgh"},
+      {"far longer", std::string(100'000, 'n'), Outcome::kTooLong, "nnnnnnnn"},
+      {"carriage returns within", "a\r\r\r\r\r\r\rbc", Outcome::kTooLong, "a"},
+  };
+  for (const std::size_t chunk : {0u, 3u}) {
+    for (const auto &c : cases) {
+      files::TestFileSystem disk;
+      disk.SetReadChunk(chunk);
+      disk.Put("f", c.file);
+      const FirstTextLine line = ReadF(disk, 8);
+      EXPECT_EQ(line.outcome, c.outcome) << c.what;
+      EXPECT_EQ(line.text, c.line) << c.what;
+      std::size_t read = 0;
+      for (const Step step : disk.Steps()) {
+        read += step == Step::kRead;
+      }
+      EXPECT_LE(read, chunk == 0 ? 1u : 3u) << c.what << ": nine bytes at most";
+    }
+  }
 }
 
 } // namespace

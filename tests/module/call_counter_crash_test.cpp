@@ -1,4 +1,5 @@
-// A host killed in the middle of calls: the record is always whole.
+// A host killed in the middle of calls: the record is always whole, and
+// the next call removes what the killed one left.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,8 +18,8 @@ namespace {
 
 const char *const kFile = "call_cnt.cfg";
 
-// Calls PLUGPROCESS over and over until killed; never returns.
-[[noreturn]] void CallForever(const ventrik_host::EntryPoints &e) {
+// Calls PLUGPROCESS `calls` times, or until killed; never returns.
+[[noreturn]] void Call(const ventrik_host::EntryPoints &e, int calls) {
   tarselw::Host &host = tarselw::Host::Instance();
   host.Reset();
   host.SetRecording(false);
@@ -29,7 +30,7 @@ const char *const kFile = "call_cnt.cfg";
   host.User(slot).Last = "Lee";
   char title[PLUG_TITLE_BUFFER_SIZE];
   e.PLUGTYPE(slot, title);
-  for (int i = 0; i < 1'000'000; ++i) {
+  for (int i = 0; i < calls; ++i) {
     e.PLUGPROCESS(slot);
   }
   ::_exit(0);
@@ -52,7 +53,7 @@ TEST(CallCounterCrashTest, AHostKilledAtRandomMomentsNeverLeavesACutRecord) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      CallForever(e);
+      Call(e, 1'000'000);
     }
     ::usleep(static_cast<useconds_t>(pause_us(random)));
     ::kill(child, SIGKILL);
@@ -73,6 +74,17 @@ TEST(CallCounterCrashTest, AHostKilledAtRandomMomentsNeverLeavesACutRecord) {
   }
   EXPECT_GE(kills, 50);
   EXPECT_GT(last_count, 0) << "no call finished between the kills";
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Call(e, 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(board.Names(),
+            (std::vector<std::string>{kFile, "call_cnt.cfg.lock"}))
+      << "a killed writer's file is gone after the next call";
 }
 
 } // namespace

@@ -18,12 +18,14 @@ using tarselw::DialogItem;
 using ::testing::ElementsAre;
 
 const char *const kFile = "call_cnt.cfg";
+const char *const kLock = "call_cnt.cfg.lock";
 
 // What one call showed and left behind.
 struct Call {
   std::optional<Dialog> window;
   std::optional<std::string> file_when_shown;
   std::optional<std::string> file_after;
+  std::string caption; // the slot's, after the call
 };
 
 class CallCounterTest
@@ -68,6 +70,7 @@ protected:
     if (const Dialog *shown = host().LastDialog(slot)) {
       call.window = *shown;
     }
+    call.caption = host().Caption(slot);
     e.PLUGDESTROY(slot);
     host().CloseSlot(slot);
     host().OnExecDialog(nullptr);
@@ -123,7 +126,7 @@ TEST_P(CallCounterTest, TheWelcomeWindowItemByItem) {
       "42,\"" + Recorded("First", "Middle", "Last", "Handle") + "\"";
   EXPECT_EQ(call.file_when_shown, record) << "written before the window";
   EXPECT_EQ(call.file_after, record);
-  EXPECT_THAT(board_.Names(), ElementsAre(kFile));
+  EXPECT_THAT(board_.Names(), ElementsAre(kFile, kLock));
 }
 
 TEST_P(CallCounterTest, TheHostIsAskedInOrderAndTheWindowComesLast) {
@@ -200,7 +203,7 @@ TEST_P(CallCounterTest, WhatTheRecordGivesAndWhatReplacesIt) {
                                "\"";
     EXPECT_EQ(call.file_when_shown, record) << c.what;
     EXPECT_EQ(call.file_after, record) << c.what;
-    EXPECT_THAT(board_.Names(), ElementsAre(kFile)) << c.what;
+    EXPECT_THAT(board_.Names(), ElementsAre(kFile, kLock)) << c.what;
   }
 }
 
@@ -227,12 +230,19 @@ TEST_P(CallCounterTest, AnEmptyNameAndAnEmptyMiddleName) {
   EXPECT_EQ(call.file_after, RecordsHandle() ? "2,\"h\"" : "2,\"X  Y\"");
 }
 
-TEST_P(CallCounterTest, ALineOfMegabytesIsShownWhole) {
+// A first line far longer than any record is damage: the call counts from
+// what was read, and the record stays as it is.
+TEST_P(CallCounterTest, ALineOfMegabytesIsReadOnlyToItsLimit) {
   const std::string name(3'000'000, 'n');
-  BoardDirectory::Write(kFile, "77,\"" + name + "\"\r\n" + name);
+  const std::string damaged = "77,\"" + name + "\"\r\n" + name;
+  BoardDirectory::Write(kFile, damaged);
   const Call call = Process();
   EXPECT_EQ(call.window->items[7].text, "78");
-  EXPECT_EQ(call.window->items[8].text, name);
+  EXPECT_EQ(call.window->items[8].text, std::string(65536 - 4, 'n'));
+  EXPECT_EQ(call.file_after, damaged);
+  EXPECT_THAT(call.caption,
+              ::testing::HasSubstr("call count not saved: call_cnt.cfg: its "
+                                   "first line is longer than 65536 bytes"));
 }
 
 TEST_P(CallCounterTest, AnUnusableFileStillGetsTheWindow) {
@@ -244,7 +254,7 @@ TEST_P(CallCounterTest, AnUnusableFileStillGetsTheWindow) {
   EXPECT_EQ(call.window->items[7].text, "1");
   EXPECT_EQ(call.window->items[8].text, "No Caller");
   EXPECT_TRUE(std::filesystem::is_directory(kFile));
-  EXPECT_THAT(board_.Names(), ElementsAre(kFile));
+  EXPECT_THAT(board_.Names(), ElementsAre(kFile, kLock));
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, CallCounterTest,

@@ -4,18 +4,30 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/files/temporary_name.h"
+
 namespace files {
 
 const char *StepName(Step step) noexcept {
   switch (step) {
-  case Step::kOpenForReading:
-    return "OpenForReading";
+  case Step::kFind:
+    return "Find";
+  case Step::kOpen:
+    return "Open";
+  case Step::kOpenOrCreate:
+    return "OpenOrCreate";
+  case Step::kLock:
+    return "Lock";
   case Step::kRead:
     return "Read";
   case Step::kCreate:
     return "Create";
   case Step::kWrite:
     return "Write";
+  case Step::kWriteAt:
+    return "WriteAt";
+  case Step::kTruncate:
+    return "Truncate";
   case Step::kSync:
     return "Sync";
   case Step::kClose:
@@ -26,6 +38,8 @@ const char *StepName(Step step) noexcept {
     return "SyncDirectory";
   case Step::kRemove:
     return "Remove";
+  case Step::kList:
+    return "List";
   }
   return "?";
 }
@@ -36,6 +50,16 @@ void TestFileSystem::Put(const std::string &path, std::string contents) {
   inode->synced = std::move(contents);
   names_[path] = inode;
   synced_names_[path] = inode;
+}
+
+void TestFileSystem::HardLink(const std::string &path,
+                              const std::string &link) {
+  names_[link] = names_.at(path);
+  synced_names_[link] = names_.at(path);
+}
+
+void TestFileSystem::SetReadOnly(const std::string &path) {
+  names_.at(path)->read_only = true;
 }
 
 std::optional<std::string>
@@ -55,7 +79,10 @@ std::vector<std::string> TestFileSystem::Names() const {
   return out;
 }
 
-void TestFileSystem::FailAt(Step step, int times) { failures_[step] += times; }
+void TestFileSystem::FailAt(Step step, int times, Error error) {
+  auto &queue = failures_[step];
+  queue.insert(queue.begin(), static_cast<std::size_t>(times), error);
+}
 
 void TestFileSystem::StopAfter(int operations) {
   operations_left_ = operations;
@@ -72,7 +99,7 @@ TestFileSystem::AfterPowerLoss(const std::string &path,
   return it->second->synced;
 }
 
-bool TestFileSystem::Proceed(Step step) noexcept {
+Error TestFileSystem::Proceed(Step step) noexcept {
   try {
     steps_.push_back(step);
   } catch (...) {
@@ -81,113 +108,233 @@ bool TestFileSystem::Proceed(Step step) noexcept {
     stopped_ = true;
   }
   if (stopped_) {
-    return false;
+    return Error::kFailed;
   }
   if (operations_left_ > 0) {
     --operations_left_;
   }
   auto it = failures_.find(step);
-  if (it != failures_.end() && it->second > 0) {
-    --it->second;
-    return false;
+  if (it != failures_.end() && !it->second.empty()) {
+    const Error error = it->second.back();
+    it->second.pop_back();
+    return error;
   }
-  return true;
+  return Error::kNone;
 }
 
-Handle TestFileSystem::OpenForReading(const std::string &path) noexcept {
-  if (!Proceed(Step::kOpenForReading)) {
-    return kNoFile;
-  }
-  const auto it = names_.find(path);
-  if (it == names_.end()) {
-    return kNoFile;
+TestFileSystem::OpenedInode *TestFileSystem::Opened(Handle file) noexcept {
+  const auto it = open_.find(file);
+  return it == open_.end() ? nullptr : &it->second;
+}
+
+Handle TestFileSystem::Keep(std::shared_ptr<Inode> inode) {
+  open_[next_handle_] = OpenedInode{std::move(inode), 0};
+  return next_handle_++;
+}
+
+std::size_t TestFileSystem::Links(const std::shared_ptr<Inode> &inode) const {
+  return static_cast<std::size_t>(
+      std::count_if(names_.begin(), names_.end(),
+                    [&](const auto &entry) { return entry.second == inode; }));
+}
+
+Error TestFileSystem::Find(const std::string &path, Place &place) noexcept {
+  place = Place{};
+  if (const Error error = Proceed(Step::kFind); error != Error::kNone) {
+    return error;
   }
   try {
-    open_[next_handle_] = OpenFile{it->second, 0};
+    place.name = path;
+    place.exists = names_.count(path) != 0;
   } catch (...) {
-    return kNoFile;
+    return Error::kFailed;
   }
-  return next_handle_++;
+  place.directory = kDirectory;
+  directory_open_ = true;
+  return Error::kNone;
+}
+
+Error TestFileSystem::Open(const Place &, const std::string &name,
+                           OpenFile &opened) noexcept {
+  opened = OpenFile{};
+  if (const Error error = Proceed(Step::kOpen); error != Error::kNone) {
+    return error;
+  }
+  const auto it = names_.find(name);
+  if (it == names_.end()) {
+    return Error::kMissing;
+  }
+  try {
+    opened.file = Keep(it->second);
+  } catch (...) {
+    return Error::kFailed;
+  }
+  opened.writable = !it->second->read_only;
+  opened.mode = it->second->read_only ? 0444 : 0644;
+  opened.size = it->second->data.size();
+  opened.links = Links(it->second);
+  return Error::kNone;
+}
+
+Error TestFileSystem::OpenOrCreate(const Place &, const std::string &name,
+                                   Handle &file, bool &created) noexcept {
+  file = kNoFile;
+  created = false;
+  if (const Error error = Proceed(Step::kOpenOrCreate); error != Error::kNone) {
+    return error;
+  }
+  try {
+    auto it = names_.find(name);
+    if (it == names_.end()) {
+      if (directory_read_only_) {
+        return Error::kNoAccess;
+      }
+      it = names_.emplace(name, std::make_shared<Inode>()).first;
+      created = true;
+    }
+    file = Keep(it->second);
+  } catch (...) {
+    return Error::kFailed;
+  }
+  return Error::kNone;
+}
+
+Error TestFileSystem::Lock(Handle file, std::chrono::milliseconds) noexcept {
+  if (const Error error = Proceed(Step::kLock); error != Error::kNone) {
+    return error;
+  }
+  return Opened(file) ? Error::kNone : Error::kFailed;
 }
 
 std::ptrdiff_t TestFileSystem::Read(Handle file, char *buffer,
                                     std::size_t size) noexcept {
-  if (!Proceed(Step::kRead)) {
+  if (Proceed(Step::kRead) != Error::kNone) {
     return -1;
   }
-  const auto it = open_.find(file);
-  if (it == open_.end()) {
+  OpenedInode *f = Opened(file);
+  if (f == nullptr) {
     return -1;
   }
-  OpenFile &f = it->second;
-  const std::string &data = f.inode->data;
+  const std::string &data = f->inode->data;
   std::size_t n =
-      std::min(size, data.size() - std::min(f.position, data.size()));
+      std::min(size, data.size() - std::min(f->position, data.size()));
   if (read_chunk_ != 0) {
     n = std::min(n, read_chunk_);
   }
-  std::memcpy(buffer, data.data() + f.position, n);
-  f.position += n;
+  std::memcpy(buffer, data.data() + f->position, n);
+  f->position += n;
   return static_cast<std::ptrdiff_t>(n);
 }
 
-Handle TestFileSystem::CreateBeside(const std::string &target,
-                                    std::string &path) noexcept {
-  path.clear();
-  if (!Proceed(Step::kCreate)) {
-    return kNoFile;
+std::string TestFileSystem::TemporaryName(const Place &place) noexcept {
+  try {
+    return files::TemporaryName(place.name, "test", 1, next_temporary_++);
+  } catch (...) {
+    return {};
+  }
+}
+
+Error TestFileSystem::CreateExclusive(const Place &, const std::string &name,
+                                      unsigned, Handle &file) noexcept {
+  file = kNoFile;
+  if (const Error error = Proceed(Step::kCreate); error != Error::kNone) {
+    return error;
+  }
+  if (directory_read_only_) {
+    return Error::kNoAccess;
+  }
+  if (names_.count(name) != 0) {
+    return Error::kExists;
   }
   try {
-    do {
-      path = target + ".tmp" + std::to_string(next_temporary_++);
-    } while (names_.count(path) != 0);
     auto inode = std::make_shared<Inode>();
-    names_[path] = inode;
-    open_[next_handle_] = OpenFile{inode, 0};
+    names_[name] = inode;
+    file = Keep(std::move(inode));
   } catch (...) {
-    path.clear();
-    return kNoFile;
+    return Error::kFailed;
   }
-  return next_handle_++;
+  return Error::kNone;
 }
 
-bool TestFileSystem::Write(Handle file, const char *data,
-                           std::size_t size) noexcept {
-  if (!Proceed(Step::kWrite)) {
-    return false;
+Error TestFileSystem::Write(Handle file, const char *data,
+                            std::size_t size) noexcept {
+  if (const Error error = Proceed(Step::kWrite); error != Error::kNone) {
+    return error;
   }
-  const auto it = open_.find(file);
-  if (it == open_.end()) {
-    return false;
+  OpenedInode *f = Opened(file);
+  if (f == nullptr) {
+    return Error::kFailed;
   }
-  try {
-    OpenFile &f = it->second;
-    f.inode->data.replace(f.position, size, data, size);
-    f.position += size;
-  } catch (...) {
-    return false;
+  const Error error = Store(*f, f->position, data, size);
+  if (error == Error::kNone) {
+    f->position += size;
   }
-  return true;
+  return error;
 }
 
-bool TestFileSystem::Sync(Handle file) noexcept {
-  if (!Proceed(Step::kSync)) {
-    return false;
+Error TestFileSystem::WriteAt(Handle file, std::uint64_t offset,
+                              const char *data, std::size_t size) noexcept {
+  if (const Error error = Proceed(Step::kWriteAt); error != Error::kNone) {
+    return error;
   }
-  const auto it = open_.find(file);
-  if (it == open_.end()) {
-    return false;
+  OpenedInode *f = Opened(file);
+  return f == nullptr ? Error::kFailed : Store(*f, offset, data, size);
+}
+
+Error TestFileSystem::Store(OpenedInode &f, std::uint64_t offset,
+                            const char *data, std::size_t size) noexcept {
+  try {
+    std::string &contents = f.inode->data;
+    const std::size_t at = static_cast<std::size_t>(offset);
+    if (contents.size() < at) {
+      contents.resize(at, '\0');
+    }
+    contents.replace(at, std::min(size, contents.size() - at), data, size);
+  } catch (...) {
+    return Error::kFailed;
+  }
+  return Error::kNone;
+}
+
+Error TestFileSystem::Truncate(Handle file, std::uint64_t size) noexcept {
+  if (const Error error = Proceed(Step::kTruncate); error != Error::kNone) {
+    return error;
+  }
+  OpenedInode *f = Opened(file);
+  if (f == nullptr) {
+    return Error::kFailed;
   }
   try {
-    it->second.inode->synced = it->second.inode->data;
+    f->inode->data.resize(static_cast<std::size_t>(size), '\0');
   } catch (...) {
-    return false;
+    return Error::kFailed;
   }
-  return true;
+  return Error::kNone;
+}
+
+Error TestFileSystem::Sync(Handle file) noexcept {
+  if (const Error error = Proceed(Step::kSync); error != Error::kNone) {
+    return error;
+  }
+  OpenedInode *f = Opened(file);
+  if (f == nullptr) {
+    return Error::kFailed;
+  }
+  try {
+    f->inode->synced = f->inode->data;
+  } catch (...) {
+    return Error::kFailed;
+  }
+  return Error::kNone;
 }
 
 bool TestFileSystem::Close(Handle file) noexcept {
-  const bool ok = Proceed(Step::kClose);
+  if (file == kDirectory) {
+    const bool was_open = directory_open_;
+    directory_open_ = false;
+    return was_open;
+  }
+  const bool ok = Proceed(Step::kClose) == Error::kNone;
   if (stopped_) {
     return false;
   }
@@ -195,42 +342,60 @@ bool TestFileSystem::Close(Handle file) noexcept {
   return open_.erase(file) == 1 && ok;
 }
 
-bool TestFileSystem::Replace(const std::string &from,
-                             const std::string &to) noexcept {
-  if (!Proceed(Step::kReplace)) {
-    return false;
+Error TestFileSystem::Replace(const Place &place,
+                              const std::string &from) noexcept {
+  if (const Error error = Proceed(Step::kReplace); error != Error::kNone) {
+    return error;
   }
   const auto it = names_.find(from);
   if (it == names_.end()) {
-    return false;
+    return Error::kMissing;
   }
   try {
     auto inode = it->second;
     names_.erase(it);
-    names_[to] = std::move(inode);
+    names_[place.name] = std::move(inode);
   } catch (...) {
-    return false;
+    return Error::kFailed;
   }
-  return true;
+  return Error::kNone;
 }
 
-bool TestFileSystem::SyncDirectoryOf(const std::string &) noexcept {
-  if (!Proceed(Step::kSyncDirectory)) {
-    return false;
+Error TestFileSystem::SyncDirectory(const Place &) noexcept {
+  if (const Error error = Proceed(Step::kSyncDirectory);
+      error != Error::kNone) {
+    return error;
   }
   try {
     synced_names_ = names_;
   } catch (...) {
-    return false;
+    return Error::kFailed;
   }
-  return true;
+  return Error::kNone;
 }
 
-bool TestFileSystem::Remove(const std::string &path) noexcept {
-  if (!Proceed(Step::kRemove)) {
+bool TestFileSystem::Remove(const Place &, const std::string &name) noexcept {
+  if (Proceed(Step::kRemove) != Error::kNone) {
     return false;
   }
-  return names_.erase(path) == 1;
+  return names_.erase(name) == 1;
+}
+
+std::vector<std::string>
+TestFileSystem::List(const Place &, const std::string &prefix) noexcept {
+  std::vector<std::string> out;
+  if (Proceed(Step::kList) != Error::kNone) {
+    return out;
+  }
+  try {
+    for (const auto &entry : names_) {
+      if (entry.first.compare(0, prefix.size(), prefix) == 0) {
+        out.push_back(entry.first);
+      }
+    }
+  } catch (...) {
+  }
+  return out;
 }
 
 } // namespace files

@@ -4,7 +4,7 @@
 // holds now, what is on the storage device: a file's contents once it is
 // synced, the directory's names once the directory is synced.  So a test
 // can ask what a machine that lost power at any moment would find after a
-// restart.
+// restart.  Locks always succeed unless a failure is asked for.
 #pragma once
 
 #include <map>
@@ -17,17 +17,24 @@
 
 namespace files {
 
-// The operations of FileSystem, one step each.
+// The operations of FileSystem, one step each (closing the place's
+// directory is not one).
 enum class Step {
-  kOpenForReading,
+  kFind,
+  kOpen,
+  kOpenOrCreate,
+  kLock,
   kRead,
   kCreate,
   kWrite,
+  kWriteAt,
+  kTruncate,
   kSync,
   kClose,
   kReplace,
   kSyncDirectory,
   kRemove,
+  kList,
 };
 const char *StepName(Step step) noexcept;
 
@@ -35,13 +42,22 @@ class TestFileSystem final : public FileSystem {
 public:
   // A file holding `contents`, already on the device.
   void Put(const std::string &path, std::string contents);
+  // Gives the file `path` the further name `link` (a hard link).
+  void HardLink(const std::string &path, const std::string &link);
+  // The file may be read but not written.
+  void SetReadOnly(const std::string &path);
+  // New files may not be made in the directory.
+  void SetDirectoryReadOnly(bool read_only) {
+    directory_read_only_ = read_only;
+  }
   // What `path` holds now; nothing when there is no such file.
   std::optional<std::string> Contents(const std::string &path) const;
   // Every name in the directory, in order.
   std::vector<std::string> Names() const;
 
-  // The next `times` operations of kind `step` fail and change nothing.
-  void FailAt(Step step, int times = 1);
+  // The next `times` operations of kind `step` fail with `error` and
+  // change nothing.
+  void FailAt(Step step, int times = 1, Error error = Error::kFailed);
   // After `operations` more operations the machine stops: every later one
   // fails and changes nothing.
   void StopAfter(int operations);
@@ -59,42 +75,64 @@ public:
   const std::vector<Step> &Steps() const noexcept { return steps_; }
   // Files still open.
   std::size_t OpenFiles() const noexcept { return open_.size(); }
+  // Whether the place's directory is still open.
+  bool DirectoryOpen() const noexcept { return directory_open_; }
 
-  Handle OpenForReading(const std::string &path) noexcept override;
+  Error Find(const std::string &path, Place &place) noexcept override;
+  Error Open(const Place &place, const std::string &name,
+             OpenFile &opened) noexcept override;
+  Error OpenOrCreate(const Place &place, const std::string &name, Handle &file,
+                     bool &created) noexcept override;
+  Error Lock(Handle file, std::chrono::milliseconds wait) noexcept override;
   std::ptrdiff_t Read(Handle file, char *buffer,
                       std::size_t size) noexcept override;
-  Handle CreateBeside(const std::string &target,
-                      std::string &path) noexcept override;
-  bool Write(Handle file, const char *data, std::size_t size) noexcept override;
-  bool Sync(Handle file) noexcept override;
+  std::string TemporaryName(const Place &place) noexcept override;
+  Error CreateExclusive(const Place &place, const std::string &name,
+                        unsigned mode, Handle &file) noexcept override;
+  Error Write(Handle file, const char *data,
+              std::size_t size) noexcept override;
+  Error WriteAt(Handle file, std::uint64_t offset, const char *data,
+                std::size_t size) noexcept override;
+  Error Truncate(Handle file, std::uint64_t size) noexcept override;
+  Error Sync(Handle file) noexcept override;
   bool Close(Handle file) noexcept override;
-  bool Replace(const std::string &from,
-               const std::string &to) noexcept override;
-  bool SyncDirectoryOf(const std::string &path) noexcept override;
-  bool Remove(const std::string &path) noexcept override;
+  Error Replace(const Place &place, const std::string &from) noexcept override;
+  Error SyncDirectory(const Place &place) noexcept override;
+  bool Remove(const Place &place, const std::string &name) noexcept override;
+  std::vector<std::string> List(const Place &place,
+                                const std::string &prefix) noexcept override;
 
 private:
   struct Inode {
     std::string data;   // what a reader sees now
     std::string synced; // what is on the device
+    bool read_only = false;
   };
-  struct OpenFile {
+  struct OpenedInode {
     std::shared_ptr<Inode> inode;
     std::size_t position = 0;
   };
   using Directory = std::map<std::string, std::shared_ptr<Inode>>;
+  static constexpr Handle kDirectory = 1;
 
-  // Records the step; false when it is to fail.
-  bool Proceed(Step step) noexcept;
+  // Records the step; kNone when it is to go ahead, else the error.
+  Error Proceed(Step step) noexcept;
+  OpenedInode *Opened(Handle file) noexcept;
+  static Error Store(OpenedInode &f, std::uint64_t offset, const char *data,
+                     std::size_t size) noexcept;
+  Handle Keep(std::shared_ptr<Inode> inode);
+  std::size_t Links(const std::shared_ptr<Inode> &inode) const;
 
   Directory names_;        // now
   Directory synced_names_; // on the device
-  std::map<Handle, OpenFile> open_;
+  std::map<Handle, OpenedInode> open_;
   Handle next_handle_ = 100;
-  unsigned next_temporary_ = 0;
-  std::map<Step, int> failures_;
+  unsigned long next_temporary_ = 0;
+  std::map<Step, std::vector<Error>> failures_;
   int operations_left_ = -1; // -1: never stops
   bool stopped_ = false;
+  bool directory_read_only_ = false;
+  bool directory_open_ = false;
   std::size_t read_chunk_ = 0;
   std::vector<Step> steps_;
 };

@@ -32,6 +32,7 @@ RunOneCall(const PluginModule &module, const CallSetup &setup,
   char title[PLUG_TITLE_BUFFER_SIZE] = {};
   outcome.type = e.PLUGTYPE(slot, title);
   outcome.process = e.PLUGPROCESS(slot);
+  outcome.caption = host.Caption(slot);
   e.PLUGDESTROY(slot);
   e.WEP(0);
 

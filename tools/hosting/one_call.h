@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/plugin_module.h"
@@ -26,6 +27,9 @@ struct CallOutcome {
   std::uint16_t type = 0;    // what PLUGTYPE answered
   std::uint16_t process = 0; // what PLUGPROCESS answered
   bool window_shown = false;
+  // The slot's caption once PLUGPROCESS returned: a module tells the host
+  // about the call there (the call counter, that the count was not saved).
+  std::string caption;
 };
 
 // Runs LIBMAIN, PLUGTYPE, PLUGPROCESS, PLUGDESTROY and WEP on a fresh

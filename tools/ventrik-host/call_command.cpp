@@ -13,10 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "callcounter/count_not_saved.h"
+#include "platform/files/platform_file_system.h"
 #include "tools/hosting/one_call.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/window_text.h"
 #include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/exit_status.h"
 
 namespace ventrik_host {
 namespace {
@@ -64,19 +67,48 @@ int Fail(int status, const std::string &message) {
   return status;
 }
 
-// The record the call left, for the one reading the terminal.
+// The record the call left, for the one reading the terminal.  Read as
+// the module reads it: never through a link it would not follow, never a
+// FIFO or a device, and only its start.
 void ShowRecord(std::ostream &out) {
-  std::ifstream in("call_cnt.cfg", std::ios::binary);
-  if (!in) {
+  files::FileSystem &fs = files::PlatformFileSystem();
+  files::Place place;
+  if (fs.Find("call_cnt.cfg", place) != files::Error::kNone) {
     return;
   }
-  std::string record;
-  std::getline(in, record);
-  constexpr std::size_t kShown = 200;
-  if (record.size() > kShown) {
-    record = record.substr(0, kShown) + "...";
+  files::OpenFile file;
+  if (fs.Open(place, place.name, file) == files::Error::kNone) {
+    constexpr std::size_t kShown = 200;
+    char buffer[kShown + 1];
+    const std::ptrdiff_t n = fs.Read(file.file, buffer, sizeof buffer);
+    fs.Close(file.file);
+    if (n >= 0) {
+      std::string record(buffer, static_cast<std::size_t>(n));
+      record = record.substr(0, record.find('\n'));
+      if (record.size() > kShown) {
+        record = record.substr(0, kShown) + "...";
+      }
+      out << "call_cnt.cfg now holds: " << record << '\n';
+    }
   }
-  out << "call_cnt.cfg now holds: " << record << '\n';
+  fs.Close(place.directory);
+}
+
+// What the module said on the slot's caption about saving the count.
+int ReportSaving(const std::string &caption) {
+  for (const char *said : {kCountNotSaved, kCountSavedBut}) {
+    const std::size_t at = caption.find(said);
+    if (at != std::string::npos) {
+      std::cerr << "ventrik-host call: the count was "
+                << (said == kCountNotSaved ? "not saved: " : "saved, but ")
+                << caption.substr(at + std::char_traits<char>::length(said))
+                << '\n';
+      if (said == kCountNotSaved) {
+        return ToInt(ExitStatus::kCountNotSaved);
+      }
+    }
+  }
+  return ToInt(ExitStatus::kDone);
 }
 
 int RunCall(const CallOptions &options) {
@@ -150,7 +182,7 @@ int RunCall(const CallOptions &options) {
     std::cerr << "ventrik-host call: the module showed no window\n";
   }
   ShowRecord(std::cout);
-  return 0;
+  return ReportSaving(outcome.caption);
 }
 
 } // namespace

@@ -7,17 +7,22 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 
+#include "platform/files/temporary_name.h"
 #include "tests/support/test_file_system.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using files::Error;
+using namespace std::chrono_literals;
 
 class PlatformFileSystemTest : public ::testing::Test {
 protected:
@@ -27,7 +32,12 @@ protected:
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    for (files::Place &place : places_) {
+      files_.Close(place.directory);
+    }
+    fs::remove_all(dir_);
+  }
 
   std::string Path(const char *name) const { return (dir_ / name).string(); }
   static std::string Slurp(const std::string &path) {
@@ -36,137 +46,222 @@ protected:
     out << in.rdbuf();
     return out.str();
   }
+  // Find, with the place's directory closed after the test.
+  Error Find(const std::string &path, files::Place &place) {
+    const Error error = files_.Find(path, place);
+    if (error == Error::kNone) {
+      places_.push_back(place);
+    }
+    return error;
+  }
 
   files::FileSystem &files_ = files::PlatformFileSystem();
   fs::path dir_;
+  std::vector<files::Place> places_;
 };
 
-TEST_F(PlatformFileSystemTest, NewFileBesideTheTargetReplacesItWhole) {
+TEST_F(PlatformFileSystemTest, ANewFileBesideTheRecordReplacesItWhole) {
   const std::string target = Path("record.cfg");
   { std::ofstream(target) << "old"; }
 #ifndef _WIN32
   ::chmod(target.c_str(), 0640);
 #endif
+  files::Place place;
+  ASSERT_EQ(Find(target, place), Error::kNone);
+  EXPECT_TRUE(place.exists);
+  EXPECT_EQ(place.name, "record.cfg");
+  files::OpenFile record;
+  ASSERT_EQ(files_.Open(place, place.name, record), Error::kNone);
+  EXPECT_TRUE(record.writable);
+  EXPECT_EQ(record.size, 3u);
+  EXPECT_EQ(record.links, 1u);
+  files_.Close(record.file);
 
-  std::string temporary;
-  const files::Handle file = files_.CreateBeside(target, temporary);
-  ASSERT_NE(file, files::kNoFile);
-  EXPECT_EQ(fs::path(temporary).parent_path(), dir_);
-  EXPECT_NE(temporary, target);
+  const std::string temporary = files_.TemporaryName(place);
+  EXPECT_TRUE(files::IsTemporaryNameOf("record.cfg", temporary)) << temporary;
+  EXPECT_NE(files_.TemporaryName(place), temporary);
+  files::Handle file = files::kNoFile;
+  ASSERT_EQ(files_.CreateExclusive(place, temporary, record.mode, file),
+            Error::kNone);
+  files::Handle again = files::kNoFile;
+  EXPECT_EQ(files_.CreateExclusive(place, temporary, record.mode, again),
+            Error::kExists);
 #ifndef _WIN32
   struct stat st {};
-  ASSERT_EQ(::stat(temporary.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u) << "keeps the target's permissions";
+  ASSERT_EQ(::stat((dir_ / temporary).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "keeps the record's permissions";
 #endif
-
-  ASSERT_TRUE(files_.Write(file, "new text", 8));
-  ASSERT_TRUE(files_.Sync(file));
+  ASSERT_EQ(files_.Write(file, "new text", 8), Error::kNone);
+  ASSERT_EQ(files_.Sync(file), Error::kNone);
   ASSERT_TRUE(files_.Close(file));
   EXPECT_EQ(Slurp(target), "old");
-  ASSERT_TRUE(files_.Replace(temporary, target));
-  ASSERT_TRUE(files_.SyncDirectoryOf(target));
+  ASSERT_EQ(files_.Replace(place, temporary), Error::kNone);
+  ASSERT_EQ(files_.SyncDirectory(place), Error::kNone);
   EXPECT_EQ(Slurp(target), "new text");
-  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_FALSE(fs::exists(dir_ / temporary));
+  EXPECT_FALSE(files_.Remove(place, temporary));
 }
 
-TEST_F(PlatformFileSystemTest, TwoNewFilesNeverShareAName) {
-  const std::string target = Path("record.cfg");
-  std::string a, b;
-  const files::Handle fa = files_.CreateBeside(target, a);
-  const files::Handle fb = files_.CreateBeside(target, b);
-  ASSERT_NE(fa, files::kNoFile);
-  ASSERT_NE(fb, files::kNoFile);
-  EXPECT_NE(a, b);
-  EXPECT_TRUE(files_.Close(fa));
-  EXPECT_TRUE(files_.Close(fb));
-  EXPECT_TRUE(files_.Remove(a));
-  EXPECT_TRUE(files_.Remove(b));
-  EXPECT_FALSE(files_.Remove(b));
+TEST_F(PlatformFileSystemTest, WhatDoesNotOpenSaysWhy) {
+  files::Place place;
+  ASSERT_EQ(Find(Path("missing"), place), Error::kNone);
+  EXPECT_FALSE(place.exists);
+  files::OpenFile opened;
+  EXPECT_EQ(files_.Open(place, "missing", opened), Error::kMissing);
+  fs::create_directory(dir_ / "sub");
+  EXPECT_EQ(files_.Open(place, "sub", opened), Error::kNotRegular);
+  EXPECT_EQ(opened.file, files::kNoFile);
+  files::Place nowhere;
+  EXPECT_NE(files_.Find(Path("no/such/dir/x"), nowhere), Error::kNone);
 }
 
-TEST_F(PlatformFileSystemTest, ReadsToTheEndAndReportsWhatFails) {
-  const std::string path = Path("data");
-  { std::ofstream(path) << "abc"; }
-  const files::Handle file = files_.OpenForReading(path);
-  ASSERT_NE(file, files::kNoFile);
+// Reading, writing at a place, truncating: what the lock file's log and a
+// rewrite in place need.
+TEST_F(PlatformFileSystemTest, WritesAtAPlaceAndTruncates) {
+  files::Place place;
+  ASSERT_EQ(Find(Path("data"), place), Error::kNone);
+  files::Handle file = files::kNoFile;
+  bool created = false;
+  ASSERT_EQ(files_.OpenOrCreate(place, "data", file, created), Error::kNone);
+  EXPECT_TRUE(created);
+  ASSERT_EQ(files_.WriteAt(file, 0, "abcdef", 6), Error::kNone);
+  ASSERT_EQ(files_.WriteAt(file, 1, "XY", 2), Error::kNone);
+  ASSERT_EQ(files_.Truncate(file, 4), Error::kNone);
+  files_.Close(file);
+  EXPECT_EQ(Slurp(Path("data")), "aXYd");
+
+  ASSERT_EQ(files_.OpenOrCreate(place, "data", file, created), Error::kNone);
+  EXPECT_FALSE(created);
   char buffer[8];
-  EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 3);
+  EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 4);
   EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 0);
-  EXPECT_TRUE(files_.Close(file));
+  files_.Close(file);
 
-  EXPECT_EQ(files_.OpenForReading(Path("missing")), files::kNoFile);
-  std::string temporary;
-  EXPECT_EQ(files_.CreateBeside(Path("no/such/dir/x"), temporary),
-            files::kNoFile);
-  EXPECT_FALSE(files_.Replace(Path("missing"), path));
-  // A directory does not read (on POSIX it opens, on Windows it does not).
-  const files::Handle dir = files_.OpenForReading(dir_.string());
-  if (dir != files::kNoFile) {
-    EXPECT_EQ(files_.Read(dir, buffer, sizeof buffer), -1);
-    files_.Close(dir);
-  }
+  { std::ofstream(Path("data.tmp-a-1-2")) << ""; }
+  EXPECT_EQ(files_.List(place, "data.tmp-"),
+            std::vector<std::string>{"data.tmp-a-1-2"});
 }
 
-// A record that may not be written is left alone, as a program that
-// opened it for writing would leave it.  (Root may write anything.)
-TEST_F(PlatformFileSystemTest, AReadOnlyTargetGetsNoNewFile) {
-#ifndef _WIN32
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root may write a read-only file";
-  }
-#endif
-  const std::string target = Path("record.cfg");
-  { std::ofstream(target) << "old"; }
-  fs::permissions(target,
-                  fs::perms::owner_write | fs::perms::group_write |
-                      fs::perms::others_write,
-                  fs::perm_options::remove);
-  std::string temporary = "unchanged";
-  EXPECT_EQ(files_.CreateBeside(target, temporary), files::kNoFile);
-  EXPECT_EQ(temporary, "");
-  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
+// A lock held through one open file keeps out every other, in this
+// process too, until that file is closed.
+TEST_F(PlatformFileSystemTest, ALockKeepsOthersOutUntilItsFileCloses) {
+  files::Place place;
+  ASSERT_EQ(Find(Path("rec.lock"), place), Error::kNone);
+  files::Handle first = files::kNoFile, second = files::kNoFile;
+  bool created = false;
+  ASSERT_EQ(files_.OpenOrCreate(place, "rec.lock", first, created),
+            Error::kNone);
+  ASSERT_EQ(files_.OpenOrCreate(place, "rec.lock", second, created),
+            Error::kNone);
+  ASSERT_EQ(files_.Lock(first, 0ms), Error::kNone);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(files_.Lock(second, 100ms), Error::kBusy);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+  files_.Close(first);
+  EXPECT_EQ(files_.Lock(second, 0ms), Error::kNone);
+  files_.Close(second);
+}
+
+TEST(TemporaryNameTest, NamesKeepMachinesAndProcessesApart) {
+  EXPECT_EQ(files::TemporaryName("call_cnt.cfg", "board-1.example", 42, 7),
+            "call_cnt.cfg.tmp-board-1.example-42-7");
+  EXPECT_EQ(files::TemporaryName("r", "a/b\\c d", 1, 2), "r.tmp-a_b_c_d-1-2");
+  EXPECT_EQ(files::TemporaryName("r", "", 1, 2), "r.tmp-host-1-2");
+  EXPECT_EQ(files::TemporaryName("r", std::string(300, 'h'), 1, 2).size(),
+            6u + 64u + 4u);
+  EXPECT_TRUE(files::IsTemporaryNameOf("r", "r.tmp-1234-5"));
+  EXPECT_FALSE(files::IsTemporaryNameOf("r", "r.tmp-"));
+  EXPECT_FALSE(files::IsTemporaryNameOf("r", "r.tmp-../../etc/passwd"));
+  EXPECT_FALSE(files::IsTemporaryNameOf("r", "r.lock"));
 }
 
 #ifndef _WIN32
-// A record behind a symbolic link is replaced where the link leads, in
-// that directory, and the link stays a link.
-TEST_F(PlatformFileSystemTest, ALinkedTargetIsReplacedWhereItLeads) {
+// A FIFO never blocks the call and a device is never read.
+TEST_F(PlatformFileSystemTest, AFifoOrADeviceIsNotOpenedAsAFile) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+  files::Place place;
+  ASSERT_EQ(Find(Path("fifo"), place), Error::kNone);
+  files::OpenFile opened;
+  EXPECT_EQ(files_.Open(place, "fifo", opened), Error::kNotRegular);
+  files::Handle lock = files::kNoFile;
+  bool created = false;
+  EXPECT_EQ(files_.OpenOrCreate(place, "fifo", lock, created),
+            Error::kNotRegular);
+}
+
+// A read-only file is opened for reading, and said to be read-only.
+TEST_F(PlatformFileSystemTest, AFileWithoutWriteBitsIsReadOnlyForRootToo) {
+  { std::ofstream(Path("ro")) << "x"; }
+  ::chmod(Path("ro").c_str(), 0444);
+  files::Place place;
+  ASSERT_EQ(Find(Path("ro"), place), Error::kNone);
+  files::OpenFile opened;
+  ASSERT_EQ(files_.Open(place, "ro", opened), Error::kNone);
+  EXPECT_FALSE(opened.writable);
+  files_.Close(opened.file);
+}
+
+// Where a path leads, link by link: a trusted link to a regular file is
+// followed; a link to anything else, or a link of another user in a
+// directory that user does not own, is not.
+TEST_F(PlatformFileSystemTest, OnlyTrustedLinksToRegularFilesAreFollowed) {
   fs::create_directory(dir_ / "shared");
-  const std::string real = Path("shared/record.cfg");
-  { std::ofstream(real) << "old"; }
-  const std::string link = Path("record.cfg");
-  fs::create_symlink("shared/record.cfg", link);
+  { std::ofstream(Path("shared/record.cfg")) << "old"; }
+  ::mkfifo(Path("shared/fifo").c_str(), 0644);
+  fs::create_symlink("shared/record.cfg", dir_ / "own");
+  fs::create_symlink("own", dir_ / "own-of-own");
+  fs::create_symlink(dir_ / "shared", dir_ / "dirlink");
+  fs::create_symlink("shared/missing.cfg", dir_ / "dangling");
+  fs::create_symlink("shared", dir_ / "to-directory");
+  fs::create_symlink("shared/fifo", dir_ / "to-fifo");
+  fs::create_symlink("/dev/null", dir_ / "to-device");
+  fs::create_symlink("loop-b", dir_ / "loop-a");
+  fs::create_symlink("loop-a", dir_ / "loop-b");
+  struct Case {
+    const char *path;
+    Error error;
+    const char *directory; // relative to the test's directory
+    const char *name;
+  };
+  const Case cases[] = {
+      {"own", Error::kNone, "shared/", "record.cfg"},
+      {"own-of-own", Error::kNone, "shared/", "record.cfg"},
+      {"dirlink/record.cfg", Error::kNone, "shared/", "record.cfg"},
+      {"dangling", Error::kUntrustedLink, "", ""},
+      {"to-directory", Error::kUntrustedLink, "", ""},
+      {"to-fifo", Error::kUntrustedLink, "", ""},
+      {"to-device", Error::kUntrustedLink, "", ""},
+      {"loop-a", Error::kFailed, "", ""},
+  };
+  const std::string base = dir_.string() + "/";
+  for (const auto &c : cases) {
+    files::Place place;
+    EXPECT_EQ(Find(base + c.path, place), c.error) << c.path;
+    if (c.error == Error::kNone) {
+      EXPECT_TRUE(place.directory_path.size() >= std::strlen(c.directory) &&
+                  place.directory_path.compare(
+                      place.directory_path.size() - std::strlen(c.directory),
+                      std::string::npos, c.directory) == 0)
+          << c.path << " -> " << place.directory_path;
+      EXPECT_EQ(place.name, c.name) << c.path;
+    } else {
+      EXPECT_EQ(place.directory, files::kNoFile) << c.path;
+    }
+  }
 
-  std::string temporary;
-  const files::Handle file = files_.CreateBeside(link, temporary);
-  ASSERT_NE(file, files::kNoFile);
-  EXPECT_EQ(fs::path(temporary).parent_path(), dir_ / "shared");
-  ASSERT_TRUE(files_.Write(file, "new", 3));
-  ASSERT_TRUE(files_.Close(file));
-  ASSERT_TRUE(files_.Replace(temporary, link));
-  EXPECT_TRUE(files_.SyncDirectoryOf(link));
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(Slurp(real), "new");
-
-  // A link to nothing yet: the file is made where it leads.
-  fs::create_symlink(dir_ / "shared" / "later.cfg", Path("later.cfg"));
-  const files::Handle later = files_.CreateBeside(Path("later.cfg"), temporary);
-  ASSERT_NE(later, files::kNoFile);
-  ASSERT_TRUE(files_.Close(later));
-  ASSERT_TRUE(files_.Replace(temporary, Path("later.cfg")));
-  EXPECT_TRUE(fs::is_regular_file(dir_ / "shared" / "later.cfg"));
-  EXPECT_TRUE(fs::is_symlink(Path("later.cfg")));
-
-  // Links in a loop lead nowhere: nothing is made.
-  fs::create_symlink("loop-b", Path("loop-a"));
-  fs::create_symlink("loop-a", Path("loop-b"));
-  EXPECT_EQ(files_.CreateBeside(Path("loop-a"), temporary), files::kNoFile);
-  EXPECT_FALSE(files_.SyncDirectoryOf(Path("loop-a")));
-}
-
-TEST_F(PlatformFileSystemTest, AMissingDirectoryDoesNotSync) {
-  EXPECT_FALSE(files_.SyncDirectoryOf(Path("no/such/dir/x")));
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "links of another user need root to make";
+  }
+  // A link that belongs to someone who owns neither us nor the directory.
+  const uid_t nobody = 65534;
+  ASSERT_EQ(::lchown((dir_ / "own").c_str(), nobody, nobody), 0);
+  files::Place place;
+  EXPECT_EQ(files_.Find(base + "own", place), Error::kUntrustedLink);
+  // The same link in a directory of that user: the owner could have put
+  // anything there anyway.
+  ASSERT_EQ(::chown(dir_.c_str(), nobody, nobody), 0);
+  EXPECT_EQ(Find(base + "own", place), Error::kNone);
+  ASSERT_EQ(::chown(dir_.c_str(), 0, 0), 0);
 }
 #endif
 

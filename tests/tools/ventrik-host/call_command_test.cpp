@@ -118,4 +118,21 @@ TEST_F(CallCommandTest, HelpNamesTheOptions) {
   }
 }
 
+// The caller still gets the window; the sysop is told, and the status
+// says so.
+TEST_F(CallCommandTest, ACountNotSavedIsSaidAndEndsWithStatus4) {
+  fs::create_directories(board_);
+  { std::ofstream(board_ / "call_cnt.cfg") << "41,\"Caller A\""; }
+  fs::permissions(board_ / "call_cnt.cfg", fs::perms::owner_read);
+  HostRun run = Host("call --trace --dir " + board_.string());
+  EXPECT_EQ(run.status, 4) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("| Total Calls : 42 "));
+  EXPECT_THAT(run.output,
+              HasSubstr("ventrik-host call: the count was not saved: "
+                        "call_cnt.cfg: it is read-only\n"));
+  EXPECT_THAT(run.output, HasSubstr("TsCaption(#1, \"Dorvane: call count not "
+                                    "saved: call_cnt.cfg: it is read-only\")"));
+  EXPECT_EQ(Slurp(board_ / "call_cnt.cfg"), "41,\"Caller A\"");
+}
+
 } // namespace

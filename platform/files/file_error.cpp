@@ -1,0 +1,32 @@
+// The phrases of the file errors.
+#include "platform/files/file_error.h"
+
+namespace files {
+
+const char *ErrorText(Error error) noexcept {
+  switch (error) {
+  case Error::kNone:
+    return "no error";
+  case Error::kMissing:
+    return "the file is missing";
+  case Error::kExists:
+    return "the file exists already";
+  case Error::kUntrustedLink:
+    return "it is a link that is not trusted";
+  case Error::kNotRegular:
+    return "it is not a regular file";
+  case Error::kNoAccess:
+    return "permission denied";
+  case Error::kReadOnly:
+    return "it is read-only";
+  case Error::kNoSpace:
+    return "the disk is full";
+  case Error::kBusy:
+    return "another caller held the lock too long";
+  case Error::kFailed:
+    return "an input/output error";
+  }
+  return "an unknown error";
+}
+
+} // namespace files

@@ -1,0 +1,108 @@
+// Many hosts on one board directory at once: every call is counted once.
+// Each host is a separate ventrik-host process running a session of calls;
+// where the machine allows it (root, and unshare -u), half of them run
+// under another host name, as hosts on other machines sharing the
+// directory would.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/module/board_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+constexpr int kHosts = 8;
+constexpr int kCallsEach = 50;
+
+bool CanRenameHosts() {
+  return ::geteuid() == 0 &&
+         std::system("unshare -u true >/dev/null 2>&1") == 0;
+}
+
+// The counts the windows of one session's output showed: the line after
+// the date is the count.
+std::vector<long long> CountsShown(const std::string &output) {
+  static const std::regex date("^    [0-9]{2}/[0-9]{2}/[0-9]{4}$");
+  std::vector<long long> counts;
+  std::istringstream lines(output);
+  std::string line;
+  bool after_date = false;
+  while (std::getline(lines, line)) {
+    if (after_date) {
+      counts.push_back(std::stoll(line.substr(4)));
+    }
+    after_date = std::regex_match(line, date);
+  }
+  return counts;
+}
+
+TEST(CallCounterConcurrencyTest, EveryCallOfManyHostsIsCountedOnce) {
+  BoardDirectory board;
+  const fs::path script = board.Path().string() + ".session";
+  {
+    std::ofstream out(script);
+    for (int i = 0; i < kCallsEach; ++i) {
+      out << "call 1 --first Pat --last Lee\nhangup 1\n";
+    }
+  }
+  const bool rename_hosts = CanRenameHosts();
+  if (!rename_hosts) {
+    std::cout << "[   NOTE   ] every host runs under this machine's name: "
+                 "another needs root and unshare -u\n";
+  }
+  const std::string program = std::string(VENTRIK_BUILD_DIR) + "/ventrik-host";
+  std::vector<FILE *> hosts;
+  for (int i = 0; i < kHosts; ++i) {
+    std::string command = "'" + program + "' session -C '" +
+                          board.Path().string() + "' '" + script.string() +
+                          "' 2>&1";
+    if (rename_hosts && i % 2 == 1) {
+      command = "unshare -u sh -c 'hostname other-machine-" +
+                std::to_string(i) + " && exec \"$0\" \"$@\"' " + command;
+    }
+    FILE *pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    hosts.push_back(pipe);
+  }
+  std::vector<long long> shown;
+  for (FILE *pipe : hosts) {
+    std::string output;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+      output.append(buffer, n);
+    }
+    EXPECT_EQ(::pclose(pipe), 0) << output;
+    const std::vector<long long> counts = CountsShown(output);
+    EXPECT_EQ(counts.size(), static_cast<std::size_t>(kCallsEach)) << output;
+    shown.insert(shown.end(), counts.begin(), counts.end());
+  }
+  fs::remove(script);
+
+  constexpr int kCalls = kHosts * kCallsEach;
+  std::sort(shown.begin(), shown.end());
+  std::vector<long long> expected(kCalls);
+  for (int i = 0; i < kCalls; ++i) {
+    expected[static_cast<std::size_t>(i)] = i + 1;
+  }
+  EXPECT_EQ(shown, expected) << "every caller was shown a number of its own";
+  EXPECT_EQ(BoardDirectory::Read((board.Path() / "call_cnt.cfg").string()),
+            std::to_string(kCalls) + ",\"Pat  Lee\"");
+  EXPECT_THAT(board.Names(), ElementsAre("call_cnt.cfg", "call_cnt.cfg.lock"))
+      << "no temporary file left";
+}
+
+} // namespace
