@@ -60,6 +60,24 @@ if(NOT config_dir)
 endif()
 list(GET config_dir 0 config_dir)
 
+# Every header the kit installs finds the headers it includes in the kit.
+file(GLOB_RECURSE headers ${prefix}/include/ventrik/*.h)
+if(NOT headers)
+  file(REMOVE_RECURSE ${scratch})
+  message(FATAL_ERROR "no headers under ${prefix}/include/ventrik")
+endif()
+foreach(header IN LISTS headers)
+  file(STRINGS ${header} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+    if(NOT EXISTS ${prefix}/include/ventrik/${included})
+      file(REMOVE_RECURSE ${scratch})
+      message(FATAL_ERROR "${header} includes ${included}, which the kit "
+                          "does not install")
+    endif()
+  endforeach()
+endforeach()
+
 file(COPY ${SOURCE_DIR}/examples/who-is-online DESTINATION ${scratch})
 set(example ${scratch}/who-is-online)
 set(options -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
