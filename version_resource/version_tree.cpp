@@ -168,6 +168,54 @@ bytes::Bytes Tree::Value(const Node &node) const noexcept {
   return *bytes::Slice(block_, node.value_begin, node.value_bytes);
 }
 
+namespace {
+
+void AppendUtf8(std::string &out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+} // namespace
+
+std::string Tree::Utf8Text(const Node &node) const {
+  if (encoding_ != Encoding::kWide) {
+    return Text(node);
+  }
+  std::string out;
+  const bytes::Bytes value = Value(node);
+  const auto unit = [&](std::size_t i) {
+    return static_cast<char32_t>(value[i] | (value[i + 1] << 8));
+  };
+  for (std::size_t i = 0; i + 2 <= value.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c == 0) {
+      break;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 4 <= value.size() &&
+        unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD; // half of a pair
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
 std::string Tree::Text(const Node &node) const {
   std::string out;
   const bytes::Bytes value = Value(node);

@@ -78,6 +78,9 @@ public:
   // A text value as 8-bit text, up to its first NUL.  UTF-16 characters
   // beyond 8 bits become '?'.
   std::string Text(const Node &node) const;
+  // The same text whole, as UTF-8 (the 16-bit form's 8-bit texts as they
+  // are); a lone surrogate becomes U+FFFD.
+  std::string Utf8Text(const Node &node) const;
 
 private:
   std::optional<Node> ReadNode(std::uint64_t at, std::uint64_t limit,

@@ -11,6 +11,7 @@
 
 #include "tests/framework/test_plugins.h"
 #include "tests/support/module_file_builder.h"
+#include "tests/support/scratch_directory.h"
 
 namespace module_check_test {
 
@@ -48,14 +49,10 @@ struct Check {
   Buffer descript = Filled("-");
 };
 
-// Named after the running test too: ctest runs tests side by side.
+// In a directory of the test's own, removed when the program ends.
 inline std::string WriteModule(const std::string &name, const Bytes &file) {
-  const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string file_name = std::string("module_check_") +
-                          test->test_suite_name() + "." + test->name() + "." +
-                          name;
-  std::replace(file_name.begin(), file_name.end(), '/', '_');
-  const std::string path = ::testing::TempDir() + file_name;
+  static const ScratchDirectory scratch;
+  const std::string path = scratch / name;
   test_modules::WriteFile(path, file);
   return path;
 }

@@ -32,19 +32,17 @@ bool CanRenameHosts() {
          std::system("unshare -u true >/dev/null 2>&1") == 0;
 }
 
-// The counts the windows of one session's output showed: the line after
-// the date is the count.
+// The counts the windows of one session's output showed.
 std::vector<long long> CountsShown(const std::string &output) {
-  static const std::regex date("^    [0-9]{2}/[0-9]{2}/[0-9]{4}$");
+  static const std::regex total(R"(^\| \| Total Calls : ([0-9]+) +\| \|$)");
   std::vector<long long> counts;
   std::istringstream lines(output);
   std::string line;
-  bool after_date = false;
+  std::smatch match;
   while (std::getline(lines, line)) {
-    if (after_date) {
-      counts.push_back(std::stoll(line.substr(4)));
+    if (std::regex_match(line, match, total)) {
+      counts.push_back(std::stoll(match[1].str()));
     }
-    after_date = std::regex_match(line, date);
   }
   return counts;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "standins/tarselw/stand_in_host.h"
+#include "tools/hosting/terminal_text.h"
 
 namespace ventrik_host {
 namespace {
@@ -31,15 +32,18 @@ int RunProbe(const PluginModule &module, std::ostream &out) {
   LPSLOT slot = host.OpenSlot(1);
   Printer p(out);
 
-  out << "module " << module.Path() << ", slot 1\n";
+  out << "module " << TerminalText(module.Path()) << ", slot 1\n";
   char cmdline[] = "";
   p.Line("LIBMAIN(null, 0, 0, \"\")", e.LIBMAIN(nullptr, 0, 0, cmdline));
 
   char title[PLUG_TITLE_BUFFER_SIZE] = {};
   const unsigned type = e.PLUGTYPE(slot, title);
-  p.Line("PLUGTYPE(slot, title)", std::to_string(type) + ", title \"" + title +
-                                      "\", caption \"" + host.Caption(slot) +
-                                      "\"");
+  // Module texts in quotes and escaped: they come from outside.
+  p.Line("PLUGTYPE(slot, title)",
+         std::to_string(type) + ", title " +
+             tarselw::QuotedText(
+                 std::string_view(title, ::strnlen(title, sizeof title))) +
+             ", caption " + tarselw::QuotedText(host.Caption(slot)));
 
   p.Line("PLUGUNIQUE(slot, \"\", buffer)", e.PLUGUNIQUE(slot, "", title));
   p.Line("PLUGDIALOG(slot, 0)", e.PLUGDIALOG(slot, 0));

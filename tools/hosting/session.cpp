@@ -3,6 +3,7 @@
 #include "tools/hosting/session.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <span>
 #include <string>
@@ -10,6 +11,8 @@
 #include "framework/broadcast_builder.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/broadcast_messages.h"
+#include "tools/hosting/terminal_text.h"
+#include "tools/hosting/window_text.h"
 
 namespace ventrik_host {
 namespace {
@@ -38,10 +41,13 @@ public:
         host_(tarselw::Host::Instance()) {
     host_.Reset();
     host_.SetRecording(false);
-    host_.Board().SystemName = options.board_name;
+    host_.Board() = options.board;
+    if (options.clock) {
+      host_.SetClock(*options.clock);
+    }
     host_.OnServiceCall([this](const tarselw::ServiceCall &call) {
       if (options_.trace) {
-        out_ << "      " << call.Text() << '\n';
+        out_ << "      " << TerminalText(call.Text()) << '\n';
       }
     });
     host_.OnExecDialog([this](LPSLOT slot, const tarselw::Dialog &dialog) {
@@ -89,13 +95,16 @@ public:
                                                line, caller.first,
                                                caller.middle, caller.last,
                                                caller.handle)};
-    out_ << "line " << line << ": " << CallerText(caller) << " calls (user "
-         << caller.user_id << ", MultiID " << arrived.record.MultiID << ")\n";
+    out_ << "line " << line << ": " << TerminalText(CallerText(caller))
+         << " calls (user " << caller.user_id << ", MultiID "
+         << arrived.record.MultiID << ")\n";
 
     char title[PLUG_TITLE_BUFFER_SIZE] = {};
     const unsigned type = Traced("PLUGTYPE(" + SlotText(line) + ", title)",
                                  [&] { return e_.PLUGTYPE(slot, title); });
-    End(std::to_string(type) + ", title \"" + title + "\"");
+    End(std::to_string(type) + ", title " +
+        tarselw::QuotedText(
+            std::string_view(title, ::strnlen(title, sizeof title))));
 
     for (const OnLine &other : on_) {
       Send(other, broadcast::EnterMessage(arrived.record));
@@ -180,11 +189,9 @@ private:
   void ShowWindow(LPSLOT slot, const tarselw::Dialog &dialog) {
     const auto line = lines_.find(slot);
     out_ << "line " << (line != lines_.end() ? line->second : 0)
-         << ": window \"" << dialog.title << "\"\n";
-    for (const tarselw::DialogItem &item : dialog.items) {
-      if (!item.text.empty()) {
-        out_ << "    " << item.text << '\n';
-      }
+         << ": shows a window\n";
+    for (const std::string &text : WindowText(dialog)) {
+      out_ << text << '\n';
     }
   }
 
@@ -202,7 +209,7 @@ private:
 int RunSession(const PluginModule &module,
                const std::vector<SessionEvent> &events,
                const SessionOptions &options, std::ostream &out) {
-  out << "module " << module.Path() << '\n';
+  out << "module " << TerminalText(module.Path()) << '\n';
   Session session(module.Entry(), options, out);
   session.Start();
   for (const SessionEvent &event : events) {

@@ -8,10 +8,14 @@
 // Callers still on at the end hang up in order of arrival.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "standins/tarselw/stand_in_host.h"
+#include "tools/hosting/demo_board.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session_script.h"
 
@@ -21,11 +25,14 @@ struct SessionOptions {
   // Print every entry-point call with its arguments and result, and every
   // service the module calls in between.
   bool trace = false;
-  std::string board_name = "Ventrik BBS";
+  tarselw::BoardSettings board = DemoBoard();
+  std::optional<std::uint32_t> clock; // the real time when empty
 };
 
 // Plays `events`, which CheckEvents accepts, against the process's host and
-// writes what happens to `out`.  Returns the process exit status.
+// writes what happens to `out`: each window as WindowText draws it, and
+// every outside text made safe for a terminal.  Returns the process exit
+// status.
 int RunSession(const PluginModule &module,
                const std::vector<SessionEvent> &events,
                const SessionOptions &options, std::ostream &out);

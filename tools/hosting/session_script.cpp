@@ -2,10 +2,55 @@
 #include "tools/hosting/session_script.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <set>
+#include <string_view>
 
 namespace ventrik_host {
+namespace {
+
+// The words of one event line.  Spaces and tabs part them; a double or a
+// single quote runs to the next of its kind, so a text may hold spaces or
+// the other quote, and "" is an empty word.  A quote left open is an
+// error: the rest of the line would silently become one text.
+struct Words {
+  std::vector<std::string> words;
+  std::string error;
+};
+Words SplitWords(std::string_view text) {
+  Words out;
+  std::string word;
+  bool in_word = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t end = text.find(c, i + 1);
+      if (end == std::string_view::npos) {
+        out.error = std::string("a quote (") + c + ") is not closed";
+        return out;
+      }
+      word.append(text.substr(i + 1, end - i - 1));
+      in_word = true;
+      i = end;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+      if (in_word) {
+        out.words.push_back(std::move(word));
+        word.clear();
+        in_word = false;
+      }
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) {
+    out.words.push_back(std::move(word));
+  }
+  return out;
+}
+
+} // namespace
 
 EventParse ParseEvent(const std::string &text) {
   const auto start = text.find_first_not_of(" \t\r");
@@ -39,8 +84,14 @@ EventParse ParseEvent(const std::string &text) {
       ->required()
       ->check(CLI::Range(0, 65535));
 
+  Words words = SplitWords(text);
+  if (!words.error.empty()) {
+    return {std::nullopt, words.error + ": " + text.substr(start)};
+  }
+  // The parser takes the words last first.
+  std::reverse(words.words.begin(), words.words.end());
   try {
-    app.parse(text, false);
+    app.parse(words.words);
   } catch (const CLI::ParseError &e) {
     return {std::nullopt, std::string(e.what()) + ": " + text.substr(start)};
   }

@@ -6,7 +6,8 @@
 //             [--handle TEXT]
 //   hangup LINE
 //
-// Texts with spaces go in double quotes.  Blank lines and lines starting
+// Texts with spaces go in double (or single) quotes; a quote left open is
+// an error.  Blank lines and lines starting
 // with '#' are skipped.  A caller's user identifier is the line number
 // unless --id gives one.
 #pragma once

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+
+#include "tools/hosting/terminal_text.h"
 
 namespace ventrik_host {
 namespace {
@@ -87,41 +90,56 @@ bool IsButton(const tarselw::DialogItem &item) {
   return item.service == "TsItemButton";
 }
 
-std::string Printable(const std::string &text) {
-  std::string out = text;
-  for (char &c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      c = '?';
-    }
-  }
-  return out;
-}
-
 // What an item shows; empty for frames and empty statics.
 std::string Shown(const tarselw::DialogItem &item) {
   if (IsButton(item)) {
-    return "[ " + Printable(item.text) + " ]";
+    return "[ " + TerminalText(item.text) + " ]";
   }
-  return IsFrame(item) ? std::string() : Printable(item.text);
+  return IsFrame(item) ? std::string() : TerminalText(item.text);
 }
 
 constexpr std::uint32_t kStaticAlignment = 0x3; // left, centre, right
 constexpr std::uint32_t kCentred = 0x1;
 constexpr std::uint32_t kRightAligned = 0x2;
 
+// A grid of cells, each holding what one column shows: a character with
+// its combining marks, or nothing in the second column of a wide one.
 class Canvas {
 public:
   Canvas(std::size_t width, std::size_t height)
-      : rows_(height, std::string(width, ' ')) {}
+      : rows_(height, std::vector<std::string>(width, " ")) {}
 
-  void Put(std::size_t row, std::size_t column, const std::string &text) {
+  // Writes safe `text` from `column` on, cut at the row's end.
+  void Put(std::size_t row, std::size_t column, std::string_view text) {
     if (row >= rows_.size()) {
       return;
     }
-    std::string &line = rows_[row];
-    for (std::size_t i = 0; i < text.size() && column + i < line.size(); ++i) {
-      line[column + i] = text[i];
+    std::vector<std::string> &cells = rows_[row];
+    std::size_t at = column;
+    std::size_t last = column; // the cell a combining mark joins
+    while (!text.empty()) {
+      const std::size_t length = CharacterLength(text);
+      const std::string_view character = text.substr(0, length);
+      text.remove_prefix(length);
+      const std::size_t width = DisplayWidth(character);
+      if (width == 0) {
+        if (last < at && last < cells.size()) {
+          cells[last] += character;
+        }
+        continue;
+      }
+      if (at + width > cells.size()) {
+        return;
+      }
+      for (std::size_t i = at; i < at + width; ++i) {
+        Clear(cells, i);
+      }
+      cells[at] = std::string(character);
+      if (width == 2) {
+        cells[at + 1].clear();
+      }
+      last = at;
+      at += width;
     }
   }
   void Frame(std::size_t left, std::size_t top, std::size_t right,
@@ -135,10 +153,40 @@ public:
     }
     Put(bottom, left, edge);
   }
-  std::vector<std::string> Lines() && { return std::move(rows_); }
+  std::vector<std::string> Lines() && {
+    std::vector<std::string> lines;
+    for (const auto &cells : rows_) {
+      std::string line;
+      for (const auto &cell : cells) {
+        line += cell;
+      }
+      lines.push_back(std::move(line));
+    }
+    return lines;
+  }
 
 private:
-  std::vector<std::string> rows_;
+  // The bytes of the UTF-8 character `text` starts with (safe text is
+  // well-formed).
+  static std::size_t CharacterLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0xC0   ? 1
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                                             : 4;
+    return std::min(length, text.size());
+  }
+  // Overwriting half of a wide character blanks its other half.
+  static void Clear(std::vector<std::string> &cells, std::size_t at) {
+    if (cells[at].empty() && at > 0) {
+      cells[at - 1] = " ";
+    } else if (at + 1 < cells.size() && cells[at + 1].empty()) {
+      cells[at + 1] = " ";
+    }
+    cells[at] = " ";
+  }
+
+  std::vector<std::vector<std::string>> rows_;
 };
 
 } // namespace
@@ -158,9 +206,10 @@ std::vector<std::string> WindowText(const tarselw::Dialog &dialog) {
   columns.Mark(width);
   rows.Mark(0);
   rows.Mark(height);
-  const std::string title = Printable(dialog.title);
+  const std::string title = TerminalText(dialog.title);
   // "- Title -" inside the top edge.
-  columns.Require(0, width, static_cast<std::uint32_t>(title.size()) + 4);
+  columns.Require(0, width,
+                  static_cast<std::uint32_t>(DisplayWidth(title)) + 4);
 
   for (const auto &item : dialog.items) {
     const Box box = BoxOf(item);
@@ -174,7 +223,7 @@ std::vector<std::string> WindowText(const tarselw::Dialog &dialog) {
       rows.Require(box.top, box.bottom, 2);
     } else if (!shown.empty()) {
       columns.Require(box.left, box.right,
-                      static_cast<std::uint32_t>(shown.size()));
+                      static_cast<std::uint32_t>(DisplayWidth(shown)));
       rows.Require(box.top, box.bottom, 1);
     }
   }
@@ -230,15 +279,16 @@ std::vector<std::string> WindowText(const tarselw::Dialog &dialog) {
     const std::size_t span = columns.Cell(box.right) - left;
     const std::size_t top = rows.Cell(box.top);
     const std::size_t lines = rows.Cell(box.bottom) - top;
+    const std::size_t width = DisplayWidth(shown);
     std::size_t column = left;
     std::size_t row = top;
     if (IsButton(item)) {
-      column += (span - shown.size()) / 2;
+      column += (span - width) / 2;
       row += (lines - 1) / 2;
     } else if ((item.style & kStaticAlignment) == kCentred) {
-      column += (span - shown.size()) / 2;
+      column += (span - width) / 2;
     } else if ((item.style & kStaticAlignment) == kRightAligned) {
-      column += span - shown.size();
+      column += span - width;
     }
     canvas.Put(row + 1, column + 1, shown);
   }

@@ -6,7 +6,8 @@
 // that did not overlap in the dialog.  The window is a box with the title
 // in its top edge; frames (TsItemBorShade) are boxes, buttons read
 // "[ Text ]", static texts sit at their place, left, centred or right as
-// their style says.  Control characters show as "?".
+// their style says.  Texts are made safe for the terminal (terminal_text.h)
+// and measured in the columns it shows them in.
 #pragma once
 
 #include <string>

@@ -7,7 +7,6 @@
 #endif
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,41 +16,26 @@
 #include "platform/files/platform_file_system.h"
 #include "tools/hosting/one_call.h"
 #include "tools/hosting/plugin_module.h"
+#include "tools/hosting/terminal_text.h"
 #include "tools/hosting/window_text.h"
+#include "tools/ventrik-host/board_options.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/failure.h"
 
 namespace ventrik_host {
 namespace {
 
+const char kCommand[] = "call";
+
 struct CallOptions {
-  std::string module = DefaultModulePath();
-  std::string directory;
+  BoardOptions board;
   std::uint16_t slot = 1;
+  std::optional<std::int64_t> user_id;
   std::string first = "Dana", middle = "K", last = "Ryder", handle = "dryder";
-  std::string system_name = "Ventrik Demo Board";
-  std::string time_zone = "UTC";
-  std::string credit_card;
-  std::uint16_t page_from = 8 * 60, page_to = 22 * 60;
-  unsigned adult_age = 18;
-  std::string date;
   bool no_wait = false;
   bool trace = false;
 };
-
-// "YYYY-MM-DD" as a host date value at noon.
-bool ParseDate(const std::string &text, std::uint32_t &value) {
-  int year = 0, month = 0, day = 0;
-  char end = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) !=
-          3 ||
-      year < 1970 || year > 2105 || month < 1 || month > 12 || day < 1 ||
-      day > 31) {
-    return false;
-  }
-  value = tarselw::EncodeDate(year, month, day, 12);
-  return tarselw::DecodeDate(value).day == day; // no 31st of a short month
-}
 
 // Both ends on a terminal: someone is there to press the button.
 bool OnTerminal() {
@@ -60,11 +44,6 @@ bool OnTerminal() {
 #else
   return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
 #endif
-}
-
-int Fail(int status, const std::string &message) {
-  std::cerr << "ventrik-host call: " << message << '\n';
-  return status;
 }
 
 // The record the call left, for the one reading the terminal.  Read as
@@ -88,7 +67,7 @@ void ShowRecord(std::ostream &out) {
       if (record.size() > kShown) {
         record = record.substr(0, kShown) + "...";
       }
-      out << "call_cnt.cfg now holds: " << record << '\n';
+      out << "call_cnt.cfg now holds: " << TerminalText(record) << '\n';
     }
   }
   fs.Close(place.directory);
@@ -101,7 +80,8 @@ int ReportSaving(const std::string &caption) {
     if (at != std::string::npos) {
       std::cerr << "ventrik-host call: the count was "
                 << (said == kCountNotSaved ? "not saved: " : "saved, but ")
-                << caption.substr(at + std::char_traits<char>::length(said))
+                << TerminalText(caption.substr(
+                       at + std::char_traits<char>::length(said)))
                 << '\n';
       if (said == kCountNotSaved) {
         return ToInt(ExitStatus::kCountNotSaved);
@@ -111,62 +91,46 @@ int ReportSaving(const std::string &caption) {
   return ToInt(ExitStatus::kDone);
 }
 
-int RunCall(const CallOptions &options) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  // Absolute, so that a bare name means the file here, not a library
-  // search, and so that changing directory does not lose it.
-  const fs::path module_path = fs::absolute(options.module, ec);
-  if (ec || !fs::exists(module_path, ec)) {
-    return Fail(2, "no module at " + options.module +
-                       " (build it with: cmake --build --preset default)");
-  }
-  PluginModule module(module_path.string());
-  if (!module.IsOpen()) {
-    return Fail(2, "cannot use the module: " + module.Error());
+int RunCall(const CallOptions &options, const CLI::App &sub) {
+  int status = 0;
+  const auto module = LoadModule(options.board.module, kCommand, status);
+  if (!module) {
+    return status;
   }
 
   CallSetup setup;
   setup.slot = options.slot;
-  setup.caller.First = options.first;
-  setup.caller.Middle = options.middle;
-  setup.caller.Last = options.last;
-  setup.caller.Handle = options.handle;
-  setup.board.SystemName = options.system_name;
-  setup.board.TimeZone = options.time_zone;
-  setup.board.CreditCard = options.credit_card;
-  setup.board.PageFrom = options.page_from;
-  setup.board.PageTo = options.page_to;
-  setup.board.AdultAge = static_cast<std::uint8_t>(options.adult_age);
-  if (!options.date.empty()) {
-    std::uint32_t value = 0;
-    if (!ParseDate(options.date, value)) {
-      return Fail(1, "--date wants a day from 1970-01-01 to 2105-12-31 "
-                     "written YYYY-MM-DD, not \"" +
-                         options.date + "\"");
-    }
-    setup.clock = value;
-  }
+  // The caller is the demo caller, or only what the options give: a name
+  // given in part is not filled up with the demo's other parts.
+  const bool named = sub.count("--first") + sub.count("--middle") +
+                         sub.count("--last") + sub.count("--handle") >
+                     0;
+  auto part = [&](const char *name, const std::string &value) {
+    return !named || sub.count(name) > 0 ? value : std::string();
+  };
+  setup.caller.First = part("--first", options.first);
+  setup.caller.Middle = part("--middle", options.middle);
+  setup.caller.Last = part("--last", options.last);
+  setup.caller.Handle = part("--handle", options.handle);
+  setup.caller.ID = options.user_id
+                        ? static_cast<std::uint32_t>(*options.user_id)
+                        : options.slot;
+  setup.board = options.board.Settings();
+  setup.clock = options.board.clock;
   if (options.trace) {
     setup.trace = [](const tarselw::ServiceCall &call) {
-      std::cerr << "  " << call.Text() << '\n';
+      std::cerr << "  " << TerminalText(call.Text()) << '\n';
     };
   }
-
-  if (!options.directory.empty()) {
-    fs::create_directories(options.directory, ec);
-    if (!ec) {
-      fs::current_path(options.directory, ec);
-    }
-    if (ec) {
-      return Fail(3,
-                  "cannot work in " + options.directory + ": " + ec.message());
-    }
+  if (const int entered =
+          EnterBoardDirectory(options.board.directory, kCommand);
+      entered != 0) {
+    return entered;
   }
 
   const bool interactive = !options.no_wait && OnTerminal();
   const CallOutcome outcome =
-      RunOneCall(module, setup, [&](const tarselw::Dialog &dialog) {
+      RunOneCall(*module, setup, [&](const tarselw::Dialog &dialog) {
         for (const auto &line : WindowText(dialog)) {
           std::cout << line << '\n';
         }
@@ -196,20 +160,17 @@ Command AddCallCommand(CLI::App &app) {
       "The module counts the call in call_cnt.cfg in the board directory "
       "and builds a window, which is drawn here as text.  On a terminal "
       "Enter presses the window's button; otherwise the window is printed "
-      "and the program ends.\n\n"
-      "Example:\n  ventrik-host call --dir /tmp/board --first Ann --last "
-      "Lee\n\n"
-      "Exit status: 0 once the call ran; 2 for a bad option, or when the "
-      "module is missing, does not load or lacks entry points; 3 when the "
-      "board directory cannot be used.");
+      "and the program ends.  Without caller options the caller is the "
+      "demo caller Dana K Ryder (handle dryder); with any of them, the "
+      "parts not given are empty.\n\n"
+      "Example:\n  ventrik-host call --dir scratch/board --first Ann --last "
+      "Lee");
   // A later option wins, so a default set in a script can be overridden.
   sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  sub->add_option("module", options->module, "The plug-in module to load")
-      ->capture_default_str();
-  sub->add_option("-d,--dir", options->directory,
-                  "Board directory, where call_cnt.cfg is kept (created when "
-                  "missing); the current directory by default");
-  sub->add_option("--slot", options->slot, "The slot (line) number")
+  sub->add_option("module", options->board.module,
+                  "The plug-in module to load (or -m/--module)");
+  AddBoardOptions(*sub, options->board);
+  sub->add_option("--slot,--line", options->slot, "The slot (line) number")
       ->capture_default_str();
   sub->add_flag("--no-wait", options->no_wait,
                 "Print the window and end, even on a terminal");
@@ -217,6 +178,11 @@ Command AddCallCommand(CLI::App &app) {
                 "Print every host service the module calls (to stderr)");
 
   const std::string caller = "The caller";
+  sub->add_option("--id", options->user_id,
+                  "User identifier (either spelling of 32 bits); the slot "
+                  "number by default")
+      ->check(CLI::Range(std::int64_t{INT32_MIN}, std::int64_t{UINT32_MAX}))
+      ->group(caller);
   sub->add_option("--first", options->first, "First name")
       ->capture_default_str()
       ->group(caller);
@@ -230,33 +196,7 @@ Command AddCallCommand(CLI::App &app) {
       ->capture_default_str()
       ->group(caller);
 
-  const std::string board = "The board";
-  sub->add_option("--system-name", options->system_name,
-                  "The board's name, shown in the window title")
-      ->capture_default_str()
-      ->group(board);
-  sub->add_option("--date", options->date,
-                  "Today's date, YYYY-MM-DD; the machine's date by default")
-      ->group(board);
-  sub->add_option("--time-zone", options->time_zone, "Time zone text")
-      ->capture_default_str()
-      ->group(board);
-  sub->add_option("--credit-card", options->credit_card, "Credit card text")
-      ->group(board);
-  sub->add_option("--page-from", options->page_from,
-                  "Sysop paging starts, minutes after midnight")
-      ->capture_default_str()
-      ->group(board);
-  sub->add_option("--page-to", options->page_to,
-                  "Sysop paging ends, minutes after midnight")
-      ->capture_default_str()
-      ->group(board);
-  sub->add_option("--adult-age", options->adult_age, "Adult age")
-      ->capture_default_str()
-      ->check(CLI::Range(0, 255))
-      ->group(board);
-
-  return {sub, [options] { return RunCall(*options); }};
+  return {sub, [options, sub] { return RunCall(*options, *sub); }};
 }
 
 } // namespace ventrik_host

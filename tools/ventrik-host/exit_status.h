@@ -14,4 +14,13 @@ enum class ExitStatus : int {
 
 constexpr int ToInt(ExitStatus status) { return static_cast<int>(status); }
 
+// The table as every --help ends with it.
+inline constexpr char kExitStatusTable[] =
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  the module or a check failed\n"
+    "  2  bad usage: an unknown command, a bad option or value\n"
+    "  3  the board directory or a named file is unusable\n"
+    "  4  the caller got the window, but the count was not saved";
+
 } // namespace ventrik_host

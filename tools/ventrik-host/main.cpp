@@ -1,22 +1,54 @@
 // ventrik-host: plays the bulletin-board host for plug-in modules.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/failure.h"
+#include "tools/ventrik-host/terminal_stream.h"
 
 namespace {
 
-constexpr int kBadUsage = 2;
+using ventrik_host::ExitStatus;
+
+std::string CommandNames(const std::vector<ventrik_host::Command> &commands) {
+  std::string names;
+  for (const auto &command : commands) {
+    names += (names.empty() ? "" : ", ") + command.sub->get_name();
+  }
+  return names;
+}
+
+// The first word when it names no command (an option's value cannot come
+// first: the program has no options of its own but --help).
+const char *UnknownCommand(int argc, char **argv,
+                           const std::vector<ventrik_host::Command> &commands) {
+  if (argc < 2 || argv[1][0] == '-') {
+    return nullptr;
+  }
+  for (const auto &command : commands) {
+    if (command.sub->check_name(argv[1])) {
+      return nullptr;
+    }
+  }
+  return argv[1];
+}
 
 } // namespace
 
 int main(int argc, char **argv) {
+  // Whatever is printed, no byte of it drives the terminal.
+  ventrik_host::TerminalStream safe_out(std::cout);
+  ventrik_host::TerminalStream safe_err(std::cerr);
+
   CLI::App app{"ventrik-host: a stand-in bulletin-board host.  It loads a "
                "plug-in module and drives it through its entry points, "
                "playing the host's services itself."};
-  app.footer("New here?  Try: ventrik-host call --help\n\nEvery command "
-             "exits with status 2 for a bad option or argument.");
+  // A path such as /work/Ventrik.dll is an argument on every system, not a
+  // Windows-style option.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
 
   const std::vector<ventrik_host::Command> commands = {
@@ -26,18 +58,48 @@ int main(int argc, char **argv) {
       ventrik_host::AddSessionCommand(app),
       ventrik_host::AddVersionCommand(app),
   };
+  app.footer("New here?  Try: ventrik-host call --help\n\n" +
+             std::string(ventrik_host::kExitStatusTable));
+  for (const auto &command : commands) {
+    const std::string footer = command.sub->get_footer();
+    command.sub->footer((footer.empty() ? "" : footer + "\n\n") +
+                        ventrik_host::kExitStatusTable);
+  }
 
+  if (const char *unknown = UnknownCommand(argc, argv, commands)) {
+    std::cerr << "ventrik-host: \"" << unknown
+              << "\" is no command; the commands are: "
+              << CommandNames(commands)
+              << ".\nRun ventrik-host --help for more.\n";
+    return ToInt(ExitStatus::kBadUsage);
+  }
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp &e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp &e) {
+    return app.exit(e);
   } catch (const CLI::ParseError &e) {
-    // One status for bad usage, whatever the parser's own code; --help is
-    // no error.
-    return app.exit(e) == 0 ? 0 : kBadUsage;
+    // One status for bad usage, whatever the parser's own code.
+    std::string command = "ventrik-host";
+    for (const CLI::App *sub : app.get_subcommands()) {
+      command += " " + sub->get_name();
+    }
+    if (dynamic_cast<const CLI::RequiredError *>(&e) != nullptr &&
+        app.get_subcommands().empty()) {
+      std::cerr << "ventrik-host: a command is required: "
+                << CommandNames(commands)
+                << ".\nRun ventrik-host --help for more.\n";
+    } else {
+      std::cerr << command << ": " << e.what() << "\nRun " << command
+                << " --help for more.\n";
+    }
+    return ToInt(ExitStatus::kBadUsage);
   }
   for (const auto &command : commands) {
     if (command.sub->parsed()) {
       return command.run();
     }
   }
-  return 0;
+  return ToInt(ExitStatus::kDone);
 }

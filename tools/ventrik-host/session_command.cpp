@@ -1,6 +1,5 @@
 // The "session" subcommand: several callers on several lines, from a script
 // file and the command line, with the broadcasts a host sends.
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -8,73 +7,73 @@
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session.h"
 #include "tools/hosting/session_script.h"
+#include "tools/ventrik-host/board_options.h"
 #include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/failure.h"
+#include "tools/ventrik-host/named_file.h"
 
 namespace ventrik_host {
 namespace {
 
+const char kCommand[] = "session";
+
 struct SessionArgs {
-  std::string module = DefaultModulePath();
+  BoardOptions board;
   std::string script;
   std::vector<std::string> events;
-  std::string dir;
-  SessionOptions options;
+  bool trace = false;
 };
 
-int RunSessionCommand(SessionArgs &args) {
+int RunSessionCommand(const SessionArgs &args) {
   std::vector<SessionEvent> events;
   if (!args.script.empty()) {
     ScriptParse parsed;
     if (args.script == "-") {
       parsed = ParseScript(std::cin, "<stdin>");
     } else {
-      std::ifstream in(args.script);
+      if (const std::string why = UnusableFile(args.script); !why.empty()) {
+        return Fail(ExitStatus::kUnusableFile, kCommand, "no script: " + why);
+      }
+      std::ifstream in(args.script, std::ios::binary);
       if (!in) {
-        std::cerr << "ventrik-host: cannot read " << args.script << '\n';
-        return 2;
+        return Fail(ExitStatus::kUnusableFile, kCommand,
+                    "cannot read the script " + args.script);
       }
       parsed = ParseScript(in, args.script);
     }
     if (!parsed.error.empty()) {
-      std::cerr << "ventrik-host: " << parsed.error << '\n';
-      return 2;
+      return Fail(ExitStatus::kBadUsage, kCommand, parsed.error);
     }
     events = std::move(parsed.events);
   }
   for (const std::string &text : args.events) {
     EventParse parsed = ParseEvent(text);
     if (!parsed.error.empty()) {
-      std::cerr << "ventrik-host: --event: " << parsed.error << '\n';
-      return 2;
+      return Fail(ExitStatus::kBadUsage, kCommand, "--event: " + parsed.error);
     }
     if (parsed.event) {
       events.push_back(std::move(*parsed.event));
     }
   }
   if (const std::string why = CheckEvents(events); !why.empty()) {
-    std::cerr << "ventrik-host: " << why << '\n';
-    return 2;
+    return Fail(ExitStatus::kBadUsage, kCommand, why);
   }
 
-  // The module is found before the directory changes, so a relative path
-  // means what it meant on the command line.
-  std::error_code ec;
-  const std::string module_path =
-      std::filesystem::absolute(args.module, ec).string();
-  PluginModule module(ec ? args.module : module_path);
-  if (!module.IsOpen()) {
-    std::cerr << "ventrik-host: " << module.Error() << '\n';
-    return 2;
+  int status = 0;
+  const auto module = LoadModule(args.board.module, kCommand, status);
+  if (!module) {
+    return status;
   }
-  if (!args.dir.empty()) {
-    std::filesystem::current_path(args.dir, ec);
-    if (ec) {
-      std::cerr << "ventrik-host: cannot work in " << args.dir << ": "
-                << ec.message() << '\n';
-      return 2;
-    }
+  if (const int entered = EnterBoardDirectory(args.board.directory, kCommand);
+      entered != 0) {
+    return entered;
   }
-  return RunSession(module, events, args.options, std::cout);
+  SessionOptions options;
+  options.trace = args.trace;
+  options.board = args.board.Settings();
+  options.clock = args.board.clock;
+  return RunSession(*module, events, options, std::cout);
 }
 
 } // namespace
@@ -91,21 +90,20 @@ Command AddSessionCommand(CLI::App &app) {
       "[--handle T]\n"
       "  hangup LINE\n"
       "Callers still on at the end hang up.");
+  sub->footer("A text with spaces goes in double (or single) quotes.  A "
+              "caller's name parts not given are empty.\n\n"
+              "Example:\n  ventrik-host session --dir scratch/board "
+              "examples/three-callers.session");
+  sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   sub->add_option("script", args->script,
                   "A file of events, one per line ('-' for standard input; "
                   "'#' starts a comment line)");
   sub->add_option("-e,--event", args->events,
                   "One more event, after the script's")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->allow_extra_args(false);
-  sub->add_option("-m,--module", args->module, "The plug-in module to load")
-      ->capture_default_str();
-  sub->add_option("-C,--dir", args->dir,
-                  "Work in this directory (where the call counter keeps "
-                  "call_cnt.cfg)")
-      ->check(CLI::ExistingDirectory);
-  sub->add_option("--board", args->options.board_name, "The board's name")
-      ->capture_default_str();
-  sub->add_flag("--trace", args->options.trace,
+  AddBoardOptions(*sub, args->board);
+  sub->add_flag("--trace", args->trace,
                 "Print every entry-point call and every service the module "
                 "calls, with arguments and results, in order");
   return {sub, [args] { return RunSessionCommand(*args); }};

@@ -10,6 +10,9 @@
 
 #include "tools/validator/validator.h"
 #include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/failure.h"
+#include "tools/ventrik-host/named_file.h"
 
 namespace ventrik_host {
 namespace {
@@ -67,8 +70,7 @@ Command AddValidateCommand(CLI::App &app) {
       "validate",
       "Run named checks on a plug-in module, each in a child process with "
       "a time limit, and report each one.  Exit status 0 when every check "
-      "passed or was skipped, 1 when one failed, crashed or timed out, 2 "
-      "for bad usage.");
+      "passed or was skipped, 1 when one failed, crashed or timed out.");
   sub->add_option("module", options->module_path, "The plug-in module to check")
       ->capture_default_str();
   sub->add_option("--level", options->level,
@@ -95,6 +97,11 @@ Command AddValidateCommand(CLI::App &app) {
             if (*list) {
               validator::ListChecks(std::cout);
               return 0;
+            }
+            if (const std::string why = UnusableFile(options->module_path);
+                !why.empty()) {
+              return Fail(ExitStatus::kUnusableFile, "validate",
+                          "no module: " + why);
             }
             return validator::Validate(*options, std::cout, std::cerr);
           }};

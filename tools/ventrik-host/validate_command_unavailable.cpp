@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/exit_status.h"
 
 namespace ventrik_host {
 
@@ -14,7 +15,7 @@ Command AddValidateCommand(CLI::App &app) {
   return {sub, [] {
             std::cerr << "ventrik-host: validate is not available in this "
                          "build; run it from a Linux build.\n";
-            return 2;
+            return ToInt(ExitStatus::kBadUsage);
           }};
 }
 

@@ -9,6 +9,9 @@
 
 #include "platform/win16/win16.h"
 #include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/failure.h"
+#include "tools/ventrik-host/named_file.h"
 #include "version_resource/version_tree.h"
 
 namespace ventrik_host {
@@ -58,7 +61,7 @@ void PrintStrings(const Tree &tree, const Node &info, std::ostream &out) {
          entry = tree.NextChild(*table, *entry)) {
       std::string name = entry->key;
       name.resize(std::max<std::size_t>(name.size(), 18), ' ');
-      out << "  " << name << ' ' << tree.Text(*entry) << '\n';
+      out << "  " << name << ' ' << tree.Utf8Text(*entry) << '\n';
     }
   }
 }
@@ -91,22 +94,25 @@ void PrintVars(const Tree &tree, const Node &info, std::ostream &out) {
 }
 
 int PrintVersion(const std::string &path, std::ostream &out) {
+  if (const std::string why = UnusableFile(path); !why.empty()) {
+    return Fail(ExitStatus::kUnusableFile, "version", why);
+  }
   std::uint32_t handle = 0;
   const std::uint32_t size =
       win16::GetFileVersionInfoSize(path.c_str(), &handle);
   std::vector<std::uint8_t> buffer(size);
   if (size == 0 ||
       !win16::GetFileVersionInfo(path.c_str(), handle, size, buffer.data())) {
-    std::cerr << "ventrik-host: " << path << ": no version resource\n";
-    return 1;
+    return Fail(ExitStatus::kFailed, "version",
+                path + " has no version resource");
   }
   // The buffer starts with the tree as the module holds it.
   const std::size_t length = buffer[0] | (buffer[1] << 8);
   const Tree tree(version_resource::bytes::Bytes(buffer.data(), length));
   const auto root = tree.Root();
   if (!root) {
-    std::cerr << "ventrik-host: " << path << ": no version resource\n";
-    return 1;
+    return Fail(ExitStatus::kFailed, "version",
+                path + " has no version resource");
   }
   out << "Version resource of " << path << " (" << length << " bytes, "
       << (tree.encoding() == version_resource::version_tree::Encoding::kWide

@@ -12,13 +12,14 @@
 
 #include "platform/win16/win16.h"
 #include "tests/support/module_file_builder.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
-// Named after the running test too: ctest runs tests side by side.
+// In a directory of the test's own, removed when the program ends.
 std::string TempPath(const std::string &name) {
-  const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-  return ::testing::TempDir() + "version_info_" + test->name() + "_" + name;
+  static const ScratchDirectory scratch;
+  return scratch / name;
 }
 
 // The whole resource of `path` as the platform functions give it; empty
@@ -112,7 +113,6 @@ TEST(VersionInfoTest, FilesThatAreNoModulesHaveNone) {
   const std::string empty = TempPath("empty");
   test_modules::WriteFile(empty, {});
   const std::string fifo = TempPath("fifo");
-  ::unlink(fifo.c_str());
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string &path :
        {text, empty, fifo, std::string(), std::string("/no/such/module.so"),

@@ -10,10 +10,13 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/scratch_directory.h"
+
 namespace {
 
 TEST(Win16Test, OpenSeekCloseGivesTheFileSize) {
-  const std::string path = ::testing::TempDir() + "win16_size.bin";
+  const ScratchDirectory scratch;
+  const std::string path = scratch / "size.bin";
   { std::ofstream(path, std::ios::binary) << std::string(1234, 'z'); }
   win16::OFSTRUCT of{};
   const win16::HFILE file = win16::OpenFile(path.c_str(), &of, win16::OF_READ);
@@ -30,8 +33,8 @@ TEST(Win16Test, OpenSeekCloseGivesTheFileSize) {
 // A named pipe with no writer: opening does not wait for one, and it has
 // no end to seek to.
 TEST(Win16Test, ANamedPipeOpensWithoutWaiting) {
-  const std::string path = ::testing::TempDir() + "win16_pipe";
-  std::remove(path.c_str());
+  const ScratchDirectory scratch;
+  const std::string path = scratch / "pipe";
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   const win16::HFILE file =
       win16::OpenFile(path.c_str(), nullptr, win16::OF_READ);

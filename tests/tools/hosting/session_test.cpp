@@ -3,13 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/module/board_directory.h"
 #include "tests/module/loaded_module.h"
 #include "tools/hosting/session.h"
 #include "tools/hosting/session_script.h"
@@ -50,6 +49,16 @@ const EventLine kEventLines[] = {
     {"hangup", false, true},
     {"dial 1", false, true},
     {"call 1 --help", false, true},
+    // Quotes: either kind, inside a word, empty; one left open is an error
+    // rather than a text that swallows the rest of the line.
+    {"call 2 --first 'Mary \"Ann\"'", true, false, SessionEvent::Kind::kCall, 2,
+     2, "Mary \"Ann\""},
+    {"call 2 --first=\"Mary Ann\"", true, false, SessionEvent::Kind::kCall, 2,
+     2, "Mary Ann"},
+    {"call 2 --first \"\" --last Lee", true, false, SessionEvent::Kind::kCall,
+     2, 2, ""},
+    {"call 1 --first \"Ann --last Lee", false, true},
+    {"call 1 --first 'Ann", false, true},
 };
 
 TEST(SessionScriptTest, EventLines) {
@@ -89,10 +98,7 @@ TEST(SessionScriptTest, EventsMustFitTheLines) {
 
 // The broadcasts of a session, in the order the module gets them.
 TEST(SessionTest, SendsEntersAllHeresAndLeaves) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("ventrik-session-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir); // the module may keep files here
+  const BoardDirectory board; // the module keeps its record here
 
   std::istringstream script("call 1 --id 17 --first Ann\n"
                             "call 2 --id 42 --first Bob\n"
@@ -130,9 +136,10 @@ TEST(SessionTest, SendsEntersAllHeresAndLeaves) {
   EXPECT_THAT(out.str(), HasSubstr("PLUGBROADCAST(#1, enter {MultiID=3, "
                                    "UserID=7, Slot=44,"));
   EXPECT_THAT(out.str(), HasSubstr("      TsSlot(#1) -> 1\n"));
-
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(dir);
+  // Each window is drawn as the call command draws it.
+  EXPECT_THAT(out.str(), HasSubstr("line 2: shows a window\n"
+                                   "+- Welcome to Ventrik Demo Board ---"));
+  EXPECT_THAT(out.str(), HasSubstr("| | Last Caller : Ann "));
 }
 
 } // namespace

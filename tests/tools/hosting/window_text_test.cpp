@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tools/hosting/terminal_text.h"
+
 namespace {
 
 using tarselw::Dialog;
@@ -78,13 +80,45 @@ TEST(WindowTextTest, TextsThatTouchInTheDialogDoNotOverlap) {
 TEST(WindowTextTest, AlignmentAndControlCharacters) {
   Dialog d{"T\x1b[2J", 0, 0, 80, 24, {}};
   d.items = {Static(0, 0, 80, 8, "left"), Static(0, 8, 80, 8, "mid", 1),
-             Static(0, 16, 80, 8, "right\n", 2)};
+             Static(0, 16, 80, 8, "right\n\xc2\x9b", 2)};
   EXPECT_THAT(ventrik_host::WindowText(d),
-              ElementsAre("+- T?[2J ------------+", //
-                          "|left                |", //
-                          "|        mid         |", //
-                          "|              right?|", //
+              ElementsAre("+- T\\x1b[2J ---------+",  //
+                          "|left                |",   //
+                          "|        mid         |",   //
+                          "|   right\\x0a\\u{009b}|", //
                           "+--------------------+"));
+}
+
+// Widths are what the terminal shows: every line of the box takes the same
+// columns whatever the names hold.
+TEST(WindowTextTest, TheBoxStaysAlignedWhateverTheTextsHold) {
+  for (const std::string name :
+       {"Jos\xc3\xa9 Mu\xc3\xb1oz", "\xe5\xbc\xa0\xe4\xbc\x9f",
+        "e\xcc\x81t\xc3\xa9", "bad \xff\xfe bytes", "\x1b]0;x\x07"}) {
+    SCOPED_TRACE(name);
+    Dialog d = Welcome("1/2/2000", "1", name);
+    d.title = "Welcome to " + name;
+    const auto lines = ventrik_host::WindowText(d);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0].find("+- Welcome to "), 0u);
+    for (const auto &line : lines) {
+      EXPECT_EQ(ventrik_host::DisplayWidth(line),
+                ventrik_host::DisplayWidth(lines[9]))
+          << line;
+      EXPECT_EQ(ventrik_host::TerminalText(line), line);
+    }
+  }
+}
+
+// A wide character that a later text covers in part leaves no half behind.
+TEST(WindowTextTest, OverlappingWideCharactersLeaveNoHalves) {
+  Dialog d{"", 0, 0, 40, 8, {}};
+  d.items = {Static(0, 0, 40, 8, "\xe5\xbc\xa0\xe5\xbc\xa0\xe5\xbc\xa0"),
+             Static(4, 0, 4, 8, "x")};
+  const auto lines = ventrik_host::WindowText(d);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(ventrik_host::DisplayWidth(lines[1]),
+            ventrik_host::DisplayWidth(lines[0]));
 }
 
 TEST(WindowTextTest, AnEmptyDialogIsAnEmptyBox) {

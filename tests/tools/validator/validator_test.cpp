@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -85,7 +86,13 @@ TEST_P(VariantTest, PassesEveryCheckAtTheThoroughLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventrik, VariantTest,
-                         ::testing::Values("Ventrik.so", "Ventrik-handle.so"));
+                         ::testing::Values("Ventrik.so", "Ventrik-handle.so"),
+                         [](const auto &info) {
+                           std::string name = info.param; // the file's stem
+                           name.erase(name.find('.'));
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 // A broken module, the checks meant to catch it and what they must say;
 // every other check that runs must pass, so the fault stays contained.

@@ -1,41 +1,19 @@
 // The host program's "call" command, run as a sysop runs it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_directory.h"
+#include "tests/tools/ventrik-host/host_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-struct HostRun {
-  int status;
-  std::string output; // stdout and stderr
-};
-
-HostRun Host(const std::string &arguments) {
-  const std::string command = std::string(VENTRIK_BUILD_DIR) +
-                              "/ventrik-host " + arguments + " </dev/null 2>&1";
-  FILE *pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return {-1, "popen failed"};
-  }
-  std::string output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    output.append(buffer, n);
-  }
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 std::string Slurp(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,13 +24,8 @@ std::string Slurp(const fs::path &path) {
 
 class CallCommandTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    board_ = fs::path(::testing::TempDir()) /
-             ("call_command_" + std::to_string(::getpid()));
-    fs::remove_all(board_);
-  }
-  void TearDown() override { fs::remove_all(board_); }
-  fs::path board_;
+  ScratchDirectory scratch_;
+  fs::path board_ = scratch_.Path() / "board";
 };
 
 TEST_F(CallCommandTest, TwoCallsCountUpAndShowThePreviousCaller) {
@@ -87,15 +60,19 @@ TEST_F(CallCommandTest, AModuleThatCannotBeUsedIsAClearError) {
   struct Case {
     std::string module;
     const char *says;
+    int status;
   } cases[] = {
-      {board_.string() + "/none.so", "no module at"},
+      {board_.string() + "/none.so", "none.so is missing", 3},
+      {board_.string(), "is a directory, not a file", 3},
+      {"/dev/null", "is a device, not a file", 3},
       {std::string(VENTRIK_BUILD_DIR) + "/libTARSELW.so",
-       "missing entry points: WEP, LIBMAIN"},
-      {"/etc/hostname", "cannot use the module"},
+       "missing entry points: WEP, LIBMAIN", 1},
+      {"/etc/hostname", "cannot use the module", 1},
   };
+  fs::create_directories(board_);
   for (const auto &c : cases) {
     HostRun run = Host("call " + c.module + " --dir " + board_.string());
-    EXPECT_EQ(run.status, 2) << c.module;
+    EXPECT_EQ(run.status, c.status) << c.module;
     EXPECT_THAT(run.output, HasSubstr(c.says)) << c.module;
   }
 }
@@ -105,7 +82,6 @@ TEST_F(CallCommandTest, ABoardDirectoryThatCannotBeUsedIsAClearError) {
   HostRun run = Host("call --dir " + board_.string());
   EXPECT_EQ(run.status, 3);
   EXPECT_THAT(run.output, HasSubstr("cannot work in"));
-  fs::remove(board_);
 }
 
 TEST_F(CallCommandTest, HelpNamesTheOptions) {

@@ -1,0 +1,154 @@
+// What every command of the host program keeps: one table of exit
+// statuses, a missing file called missing, the same options in "call" and
+// "session", and no outside text that reaches the terminal raw.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/scratch_directory.h"
+#include "tests/tools/ventrik-host/host_run.h"
+#include "tools/hosting/terminal_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class HostProgramTest : public ::testing::Test {
+protected:
+  // A shell word for a name in the scratch directory.
+  std::string In(const std::string &name) const {
+    return ShellWord(scratch_ / name);
+  }
+  ScratchDirectory scratch_;
+};
+
+TEST_F(HostProgramTest, EveryCommandKeepsTheExitStatusTable) {
+  { std::ofstream(scratch_ / "text.so") << "no module"; }
+  { std::ofstream(scratch_ / "open.session") << "call 1 --first \"Ann\n"; }
+  { std::ofstream(scratch_ / "file") << "a file"; }
+  struct Case {
+    std::string arguments;
+    int status;
+    const char *says;
+  } cases[] = {
+      {"frobnicate", 2,
+       "\"frobnicate\" is no command; the commands are: "
+       "call, probe, validate, session, version"},
+      {"", 2, "a command is required"},
+      {"call --date garbage", 2, "--date: wants a day"},
+      {"call --date ''", 2, "not \"\""},
+      {"call --slot x", 2, "--slot"},
+      {"session --frob", 2, "--frob"},
+      {"session " + In("open.session"), 2, "open.session:1: a quote"},
+      {"session -e 'dial 1'", 2, "dial"},
+      {"version " + In("nosuch.so"), 3, "nosuch.so is missing"},
+      {"probe " + In("nosuch.so"), 3, "nosuch.so is missing"},
+      {"validate " + In("nosuch.so"), 3, "nosuch.so is missing"},
+      {"call -m " + In("nosuch.so"), 3, "nosuch.so is missing"},
+      {"session -e 'call 1' -m " + In("nosuch.so"), 3, "nosuch.so is missing"},
+      {"session " + In("nosuch.session"), 3, "nosuch.session is missing"},
+      {"session " + ShellWord(scratch_.Path().string()), 3, "is a directory"},
+      {"probe /dev/null", 3, "/dev/null is a device"},
+      {"call --dir " + In("file"), 3, "cannot work in the board directory"},
+      {"session -e 'call 1' --dir " + In("file"), 3,
+       "cannot work in the board directory"},
+      {"version " + In("text.so"), 1, "has no version resource"},
+      {"probe " + In("text.so"), 1, "cannot use the module"},
+  };
+  for (const Case &c : cases) {
+    const HostRun run = Host(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+    EXPECT_THAT(run.output, HasSubstr(c.says)) << c.arguments;
+  }
+}
+
+TEST_F(HostProgramTest, EveryHelpEndsWithTheTable) {
+  for (const char *command :
+       {"", "call ", "probe ", "validate ", "session ", "version "}) {
+    const HostRun run = Host(std::string(command) + "--help");
+    EXPECT_EQ(run.status, 0) << command;
+    EXPECT_THAT(run.output,
+                HasSubstr("Exit status:\n  0  done\n  1  the module or a "
+                          "check failed\n  2  bad usage"))
+        << command;
+    EXPECT_THAT(run.output, HasSubstr("  4  the caller got the window"))
+        << command;
+  }
+}
+
+// The module, the board directory, the board's name: one spelling and one
+// default in both commands, the old spellings still taken.
+TEST_F(HostProgramTest, CallAndSessionShareTheirOptions) {
+  const std::string module =
+      ShellWord(std::string(VENTRIK_BUILD_DIR) + "/Ventrik.so");
+  for (const std::string &options :
+       {"--module " + module + " --dir " + In("a") + " --system-name 'X Y'",
+        "-m " + module + " -C " + In("b") + " --board 'X Y'"}) {
+    const HostRun call = Host("call --no-wait --date 2026-01-02 " + options);
+    EXPECT_EQ(call.status, 0) << call.output;
+    EXPECT_THAT(call.output, HasSubstr("+- Welcome to X Y -"));
+    const HostRun session =
+        Host("session -e 'call 1' --date 2026-01-02 " + options);
+    EXPECT_EQ(session.status, 0) << session.output;
+    EXPECT_THAT(session.output, HasSubstr("+- Welcome to X Y -"));
+    EXPECT_THAT(session.output, HasSubstr("| Today       : 01/02/2026 "));
+  }
+  // Both create a missing board directory, and both name the demo board.
+  EXPECT_EQ(Host("call --no-wait --dir " + In("new/c")).status, 0);
+  const HostRun session = Host("session -e 'call 1' --dir " + In("new/s"));
+  EXPECT_EQ(session.status, 0);
+  EXPECT_THAT(session.output, HasSubstr("Welcome to Ventrik Demo Board"));
+  EXPECT_TRUE(fs::exists(scratch_.Path() / "new/s/call_cnt.cfg"));
+}
+
+// Every channel that quotes an outside text, with every kind of byte that
+// could drive a terminal: what comes out is safe text throughout.
+TEST_F(HostProgramTest, NoOutsideTextReachesTheTerminalRaw) {
+  const std::string payloads[] = {
+      "\x1b[2J",
+      "\x1b]0;owned\x07",
+      "\x01\x08\x0d",
+      "\x9b"
+      "2J",
+      "\xc2\x9b"
+      "2J",
+      "\xc0\x9b"
+      "2J",
+      "\x7f",
+  };
+  for (const std::string &payload : payloads) {
+    const std::string p = ShellWord("a" + payload + "z");
+    { std::ofstream(scratch_ / ("a" + payload + "z")) << "no module"; }
+    const std::string dir = " --dir " + In("board");
+    const std::string channels[] = {
+        "call --no-wait --trace --system-name " + p + " --first " + p + dir,
+        "call --no-wait --last " + p + dir, // the previous caller, the record
+        "call --date " + p,
+        "call --slot " + p,
+        "call -m " + In("nosuch" + payload),
+        "session --trace -e " + ShellWord("call 1 --first 'a" + payload + "'") +
+            " --board " + p + dir,
+        "session -e " + ShellWord("dial " + payload),
+        "session " + In("nosuch" + payload),
+        "version " + In("a" + payload + "z"),
+        "version " + In("nosuch" + payload),
+        "probe " + In("a" + payload + "z"),
+        "validate " + In("nosuch" + payload),
+        p,
+    };
+    for (const std::string &arguments : channels) {
+      const HostRun run = Host(arguments);
+      std::istringstream lines(run.output);
+      for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(ventrik_host::TerminalText(line), line) << arguments;
+      }
+    }
+  }
+}
+
+} // namespace

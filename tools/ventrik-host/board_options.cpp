@@ -1,0 +1,144 @@
+// The options "call" and "session" share, and the rules for what they name.
+#include "tools/ventrik-host/board_options.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/hosting/demo_board.h"
+#include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/failure.h"
+#include "tools/ventrik-host/named_file.h"
+
+namespace ventrik_host {
+namespace {
+
+// "YYYY-MM-DD" as a host date value at noon.
+std::optional<std::uint32_t> ParseDate(const std::string &text) {
+  int year = 0, month = 0, day = 0;
+  char end = 0;
+  if (text.size() != 10 ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) !=
+          3 ||
+      year < 1970 || year > 2105 || month < 1 || month > 12 || day < 1 ||
+      day > 31) {
+    return std::nullopt;
+  }
+  const std::uint32_t value = tarselw::EncodeDate(year, month, day, 12);
+  if (tarselw::DecodeDate(value).day != day) { // no 31st of a short month
+    return std::nullopt;
+  }
+  return value;
+}
+
+} // namespace
+
+BoardOptions::BoardOptions() : module(DefaultModulePath()) {
+  const tarselw::BoardSettings demo = DemoBoard();
+  system_name = demo.SystemName;
+  time_zone = demo.TimeZone;
+  credit_card = demo.CreditCard;
+  page_from = demo.PageFrom;
+  page_to = demo.PageTo;
+  adult_age = demo.AdultAge;
+}
+
+tarselw::BoardSettings BoardOptions::Settings() const {
+  tarselw::BoardSettings board = DemoBoard();
+  board.SystemName = system_name;
+  board.TimeZone = time_zone;
+  board.CreditCard = credit_card;
+  board.PageFrom = page_from;
+  board.PageTo = page_to;
+  board.AdultAge = static_cast<std::uint8_t>(adult_age);
+  return board;
+}
+
+void AddBoardOptions(CLI::App &sub, BoardOptions &options) {
+  sub.add_option("-m,--module", options.module, "The plug-in module to load")
+      ->capture_default_str();
+  sub.add_option("-d,--dir,-C", options.directory,
+                 "Board directory, the host's current directory, where "
+                 "call_cnt.cfg is kept (created when missing); the current "
+                 "directory by default");
+
+  const std::string board = "The board";
+  sub.add_option("--system-name,--board", options.system_name,
+                 "The board's name, shown in the window title")
+      ->capture_default_str()
+      ->group(board);
+  sub.add_option_function<std::string>(
+         "--date",
+         [&options](const std::string &text) {
+           options.clock = ParseDate(text);
+           if (!options.clock) {
+             throw CLI::ValidationError(
+                 "--date", "wants a day from 1970-01-01 to 2105-12-31 "
+                           "written YYYY-MM-DD, not \"" +
+                               text + "\"");
+           }
+         },
+         "Today's date, YYYY-MM-DD; the machine's date by default")
+      ->group(board);
+  sub.add_option("--time-zone", options.time_zone, "Time zone text")
+      ->capture_default_str()
+      ->group(board);
+  sub.add_option("--credit-card", options.credit_card, "Credit card text")
+      ->group(board);
+  sub.add_option("--page-from", options.page_from,
+                 "Sysop paging starts, minutes after midnight")
+      ->capture_default_str()
+      ->group(board);
+  sub.add_option("--page-to", options.page_to,
+                 "Sysop paging ends, minutes after midnight")
+      ->capture_default_str()
+      ->group(board);
+  sub.add_option("--adult-age", options.adult_age, "Adult age")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 255))
+      ->group(board);
+}
+
+std::unique_ptr<PluginModule>
+LoadModule(const std::string &path, const std::string &command, int &status) {
+  if (const std::string why = UnusableFile(path); !why.empty()) {
+    // The module beside the program is missing only from a build that
+    // has not finished.
+    const bool built_here = path == DefaultModulePath();
+    status = Fail(ExitStatus::kUnusableFile, command,
+                  "no module: " + why +
+                      (built_here
+                           ? " (build it with: cmake --build --preset default)"
+                           : ""));
+    return nullptr;
+  }
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  auto module = std::make_unique<PluginModule>(ec ? path : absolute.string());
+  if (!module->IsOpen()) {
+    status = Fail(ExitStatus::kFailed, command,
+                  "cannot use the module: " + module->Error());
+    return nullptr;
+  }
+  status = ToInt(ExitStatus::kDone);
+  return module;
+}
+
+int EnterBoardDirectory(const std::string &directory,
+                        const std::string &command) {
+  if (directory.empty()) {
+    return ToInt(ExitStatus::kDone);
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (!ec) {
+    std::filesystem::current_path(directory, ec);
+  }
+  if (ec) {
+    return Fail(ExitStatus::kUnusableFile, command,
+                "cannot work in the board directory " + directory + ": " +
+                    ec.message());
+  }
+  return ToInt(ExitStatus::kDone);
+}
+
+} // namespace ventrik_host
