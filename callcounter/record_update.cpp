@@ -105,7 +105,7 @@ void RecordUpdate::Begin(const std::string &path) {
 void RecordUpdate::RemoveLeftovers(bool lock_file_new) {
   char logged[kLoggedNameLimit];
   const std::ptrdiff_t n = fs_.Read(lock_, logged, sizeof logged);
-  if (n > 0) {
+  if (n > 0 && logged[0] != '\n') {
     std::string_view name(logged, static_cast<std::size_t>(n));
     name = name.substr(0, name.find('\n'));
     // Only a name of ours: the lock file may have been written by anyone
@@ -113,7 +113,7 @@ void RecordUpdate::RemoveLeftovers(bool lock_file_new) {
     if (files::IsTemporaryNameOf(place_.name, name)) {
       fs_.Remove(place_, std::string(name));
     }
-    (void)fs_.Truncate(lock_, 0);
+    ClearLog();
   }
   if (lock_file_new) {
     // A first call under the lock (or the first since the lock file was
@@ -126,6 +126,11 @@ void RecordUpdate::RemoveLeftovers(bool lock_file_new) {
     }
   }
 }
+
+// An empty first line: no new file is being written.  Written over the
+// name rather than truncated, so the lock file keeps its block and a call
+// on a memory file system does not free and take a page each time.
+void RecordUpdate::ClearLog() { (void)fs_.WriteAt(lock_, 0, "\n", 1); }
 
 void RecordUpdate::Save(std::string_view contents) noexcept {
   try {
@@ -161,7 +166,7 @@ void RecordUpdate::Replace(std::string_view contents) {
     error = fs_.CreateExclusive(place_, name, mode, file);
   }
   if (error != files::Error::kNone) {
-    (void)fs_.Truncate(lock_, 0);
+    ClearLog();
     if (error == files::Error::kNoAccess && exists) {
       // The directory may not be written while the record may.
       RewriteInPlace(contents);
@@ -185,12 +190,12 @@ void RecordUpdate::Replace(std::string_view contents) {
   }
   if (error != files::Error::kNone) {
     fs_.Remove(place_, name);
-    (void)fs_.Truncate(lock_, 0);
+    ClearLog();
     Say(RecordName(), error);
     return;
   }
   saved_ = true;
-  (void)fs_.Truncate(lock_, 0);
+  ClearLog();
   error = fs_.SyncDirectory(place_);
   if (error != files::Error::kNone) {
     Note(DirectoryName() + ": the new record may not survive a power loss (" +

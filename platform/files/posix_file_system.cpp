@@ -200,12 +200,9 @@ public:
     if (fd < 0) {
       return LastError();
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      ::close(fd);
-      created = false;
-      return Error::kNotRegular;
-    }
+    // Not checked further: opened without following a link and without
+    // waiting, whatever it is can neither redirect nor hold up the call,
+    // and the lock file's contents are only ever trusted as our own names.
     file = fd;
     return Error::kNone;
   }

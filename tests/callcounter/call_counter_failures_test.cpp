@@ -77,9 +77,10 @@ TEST_F(CallCounterFailuresTest, TheRecordIsDurableBeforeTheWindowIsShown) {
                           Step::kRead, Step::kOpen, Step::kRead, Step::kWriteAt,
                           Step::kCreate, Step::kWrite, Step::kSync,
                           Step::kClose, Step::kClose, Step::kReplace,
-                          Step::kTruncate, Step::kSyncDirectory, Step::kClose));
+                          Step::kWriteAt, Step::kSyncDirectory, Step::kClose));
   EXPECT_THAT(disk_.Names(), ElementsAre(kFile, kLock));
-  EXPECT_EQ(disk_.Contents(kLock), "") << "no name left in the lock file";
+  EXPECT_THAT(disk_.Contents(kLock), ::testing::Optional(StartsWith("\n")))
+      << "no name left in the lock file";
 }
 
 // A step that fails, what the window shows, and what the caption says.
@@ -98,8 +99,9 @@ TEST_F(CallCounterFailuresTest, EveryFailureKeepsTheOldRecordAndIsSaid) {
   const FailureCase cases[] = {
       {"an untrusted link", Step::kFind, 1, Error::kUntrustedLink, none,
        "call_cnt.cfg: it is a link that is not trusted"},
-      {"a lock file that is a FIFO", Step::kOpenOrCreate, 1, Error::kNotRegular,
-       counted, "call_cnt.cfg.lock: it is not a regular file"},
+      {"a lock file that is a directory", Step::kOpenOrCreate, 1,
+       Error::kNotRegular, counted,
+       "call_cnt.cfg.lock: it is not a regular file"},
       {"a lock held too long", Step::kLock, 1, Error::kBusy, counted,
        "call_cnt.cfg.lock: another caller held the lock too long"},
       {"a record that is a device", Step::kOpen, 1, Error::kNotRegular, none,
@@ -218,7 +220,7 @@ TEST_F(CallCounterFailuresTest, WhatAKilledWriterLeftIsRemovedByTheNextHolder) {
   // A log may hold anything: only our temporary names are removed.
   disk_.Put(kLock, "../call_cnt.cfg\n");
   EXPECT_EQ(PLUGPROCESS(slot_), 0);
-  EXPECT_EQ(disk_.Contents(kLock), "");
+  EXPECT_THAT(disk_.Contents(kLock), ::testing::Optional(StartsWith("\n")));
   EXPECT_EQ(disk_.Names().size(), 3u);
 
   // A new lock file: nothing was logged, so the directory is searched.
