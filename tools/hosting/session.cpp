@@ -133,8 +133,8 @@ public:
     if (const std::size_t at = caption.find(kCountNotSaved);
         at != std::string::npos) {
       out_ << "line " << line << ": the count was not saved: "
-           << caption.substr(at +
-                             std::char_traits<char>::length(kCountNotSaved))
+           << TerminalText(caption.substr(
+                  at + std::char_traits<char>::length(kCountNotSaved)))
            << '\n';
       count_not_saved_ = true;
     }
