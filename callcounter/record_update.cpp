@@ -42,27 +42,31 @@ void RecordUpdate::Begin(const std::string &path) {
     Say(path, error);
     return;
   }
-  bool lock_file_new = false;
-  const std::string lock_name = place_.name + kLockSuffix;
-  error = fs_.OpenOrCreate(place_, lock_name, lock_, lock_file_new);
-  // A directory that may not be written has no lock file to make: the
-  // record itself is locked then, and rewritten in place.
-  const bool directory_read_only =
-      error == files::Error::kNoAccess || error == files::Error::kReadOnly;
-  if (error != files::Error::kNone && !directory_read_only) {
-    Say(place_.directory_path + lock_name, error);
-  } else if (lock_ != files::kNoFile) {
-    error = fs_.Lock(lock_, RecordLockWait());
+  bool directory_read_only = false;
+  std::string lock_problem;
+  for (int hop = 0;; ++hop) {
+    TakeLock(directory_read_only, lock_problem);
+    // Even without the lock the record is read for the window: it is only
+    // ever replaced whole, so what is read is a whole record.
+    error = fs_.Open(place_, place_.name, record_);
+    if (error != files::Error::kIsLink || hop > 0) {
+      break;
+    }
+    // A link: the lock that counts is the one beside where it leads.
+    fs_.Close(lock_);
+    lock_ = files::kNoFile;
+    error = fs_.FollowLink(place_);
     if (error != files::Error::kNone) {
-      Say(place_.directory_path + lock_name, error);
-    } else {
-      RemoveLeftovers(lock_file_new);
+      Say(RecordName(), error);
+      return;
     }
   }
-
-  // Even without the lock the record is read for the window: it is only
-  // ever replaced whole, so what is read is a whole record.
-  error = fs_.Open(place_, place_.name, record_);
+  if (!lock_problem.empty()) {
+    Note(lock_problem);
+  }
+  if (error == files::Error::kIsLink) {
+    error = files::Error::kUntrustedLink; // made a link meanwhile
+  }
   if (error == files::Error::kMissing) {
     if (directory_read_only) {
       Say(DirectoryName(), files::Error::kReadOnly);
@@ -100,6 +104,32 @@ void RecordUpdate::Begin(const std::string &path) {
     Say(RecordName(), files::Error::kReadOnly);
   }
   usable_ = problem_.empty();
+}
+
+void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
+  problem.clear();
+  bool lock_file_new = false;
+  const std::string lock_name = place_.name + kLockSuffix;
+  files::Error error =
+      fs_.OpenOrCreate(place_, lock_name, lock_, lock_file_new);
+  // A directory that may not be written has no lock file to make: the
+  // record itself is locked then, and rewritten in place.
+  directory_read_only =
+      error == files::Error::kNoAccess || error == files::Error::kReadOnly;
+  if (error != files::Error::kNone) {
+    if (!directory_read_only) {
+      problem =
+          place_.directory_path + lock_name + ": " + files::ErrorText(error);
+    }
+    return;
+  }
+  error = fs_.Lock(lock_, RecordLockWait());
+  if (error != files::Error::kNone) {
+    problem =
+        place_.directory_path + lock_name + ": " + files::ErrorText(error);
+    return;
+  }
+  RemoveLeftovers(lock_file_new);
 }
 
 void RecordUpdate::RemoveLeftovers(bool lock_file_new) {

@@ -44,6 +44,7 @@ public:
 
 private:
   void Begin(const std::string &path);
+  void TakeLock(bool &directory_read_only, std::string &problem);
   void RemoveLeftovers(bool lock_file_new);
   void ClearLog();
   void Replace(std::string_view contents);

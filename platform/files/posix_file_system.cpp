@@ -144,7 +144,42 @@ class PosixFiles final : public FileSystem {
 public:
   Error Find(const std::string &path, Place &place) noexcept override {
     try {
-      return Resolve(path, place);
+      place = Place{};
+      std::vector<std::string> stack;
+      PushComponents(path, stack);
+      if (stack.empty()) {
+        return Error::kNotRegular;
+      }
+      const bool absolute = path.front() == '/';
+      const int directory = OpenDirectory(AT_FDCWD, absolute ? "/" : ".");
+      if (directory < 0) {
+        return LastError();
+      }
+      // The last name is looked at by Open, which meets a link there as
+      // kIsLink: one system call less for the usual record.
+      return Walk(directory, std::string(absolute ? 1 : 0, '/'),
+                  std::move(stack), false, place);
+    } catch (...) {
+      return Error::kFailed;
+    }
+  }
+
+  Error FollowLink(Place &place) noexcept override {
+    try {
+      const int directory = ::dup(place.directory);
+      if (directory < 0) {
+        return LastError();
+      }
+      Place found;
+      const Error error =
+          Walk(directory, place.directory_path,
+               std::vector<std::string>{place.name}, true, found);
+      if (error != Error::kNone) {
+        return error;
+      }
+      ::close(place.directory);
+      place = std::move(found);
+      return Error::kNone;
     } catch (...) {
       return Error::kFailed;
     }
@@ -162,7 +197,7 @@ public:
       fd = ::openat(place.directory, name.c_str(), O_RDONLY | kFlags);
     }
     if (fd < 0) {
-      return LastError();
+      return errno == ELOOP ? Error::kIsLink : LastError();
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -383,19 +418,12 @@ public:
   }
 
 private:
-  Error Resolve(const std::string &path, Place &place) {
+  // Walks the names on `stack` (the first at its back) from `directory`,
+  // which it owns, entering directories and following trusted links.  The
+  // last name is examined only with `examine_last`.
+  Error Walk(int directory, std::string directory_path,
+             std::vector<std::string> stack, bool examine_last, Place &place) {
     place = Place{};
-    std::vector<std::string> stack;
-    PushComponents(path, stack);
-    if (stack.empty()) {
-      return Error::kNotRegular;
-    }
-    const bool absolute = path.front() == '/';
-    int directory = OpenDirectory(AT_FDCWD, absolute ? "/" : ".");
-    std::string directory_path(absolute ? 1 : 0, '/');
-    if (directory < 0) {
-      return LastError();
-    }
     int links = 0;
     bool last_is_link_target = false;
     const auto fail = [&](Error error) {
@@ -406,6 +434,10 @@ private:
       const std::string name = std::move(stack.back());
       stack.pop_back();
       const bool last = stack.empty();
+      if (last && !examine_last && !last_is_link_target) {
+        place = Place{directory, directory_path, name, false};
+        return Error::kNone;
+      }
       struct stat info {};
       if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT && last) {

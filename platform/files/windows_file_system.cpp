@@ -135,6 +135,9 @@ public:
     }
   }
 
+  // Find and Open refuse every reparse point, so none is ever followed.
+  Error FollowLink(Place &) noexcept override { return Error::kUntrustedLink; }
+
   Error Open(const Place &place, const std::string &name,
              OpenFile &opened) noexcept override {
     opened = OpenFile{};

@@ -97,8 +97,8 @@ TEST_F(CallCounterFailuresTest, EveryFailureKeepsTheOldRecordAndIsSaid) {
   const std::vector<std::string> counted = {"42", "Caller A"};
   const std::vector<std::string> none = {"1", "No Caller"};
   const FailureCase cases[] = {
-      {"an untrusted link", Step::kFind, 1, Error::kUntrustedLink, none,
-       "call_cnt.cfg: it is a link that is not trusted"},
+      {"an untrusted link on the way", Step::kFind, 1, Error::kUntrustedLink,
+       none, "call_cnt.cfg: it is a link that is not trusted"},
       {"a lock file that is a directory", Step::kOpenOrCreate, 1,
        Error::kNotRegular, counted,
        "call_cnt.cfg.lock: it is not a regular file"},
@@ -205,6 +205,27 @@ TEST_F(CallCounterFailuresTest, AHardLinkedRecordIsReplacedAndTheSplitSaid) {
   EXPECT_EQ(Caption(), "Dorvane: call count saved, but call_cnt.cfg had 1 "
                        "other hard link(s), which keep the old count; share "
                        "a record through a symbolic link instead");
+}
+
+// A record behind a trusted link is locked and replaced where the link
+// leads; one behind a link that is not trusted is neither read nor written.
+TEST_F(CallCounterFailuresTest, ALinkedRecordIsLockedAndReplacedWhereItLeads) {
+  files::TestFileSystem disk;
+  files::ScopedFileSystem scope(disk);
+  disk.Put("shared.cfg", kOld);
+  disk.SymbolicLink(kFile, "shared.cfg");
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_THAT(Shown(), ElementsAre("42", "Caller A"));
+  EXPECT_EQ(disk.Contents("shared.cfg"), kNew);
+  EXPECT_TRUE(disk.Contents("shared.cfg.lock"));
+  EXPECT_EQ(Caption(), "Dorvane");
+
+  disk.FailAt(Step::kFollowLink, 1, Error::kUntrustedLink);
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_THAT(Shown(), ElementsAre("1", "No Caller"));
+  EXPECT_EQ(disk.Contents("shared.cfg"), kNew);
+  EXPECT_EQ(Caption(),
+            kNotSaved + "call_cnt.cfg: it is a link that is not trusted");
 }
 
 TEST_F(CallCounterFailuresTest, WhatAKilledWriterLeftIsRemovedByTheNextHolder) {

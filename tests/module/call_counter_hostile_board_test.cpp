@@ -157,7 +157,10 @@ TEST_F(HostileBoardTest, APlantedLinkIsNeitherReadNorWrittenThrough) {
     EXPECT_THAT(shown.caption, HasSubstr("call count not saved: call_cnt.cfg:"))
         << c.what;
     EXPECT_EQ(Snapshot(outside_), before) << c.what;
-    EXPECT_EQ(board_.Names(), std::vector<std::string>{kFile}) << c.what;
+    // Only the lock beside the link: nothing was read or written there.
+    EXPECT_THAT(board_.Names(),
+                ::testing::ElementsAre(kFile, "call_cnt.cfg.lock"))
+        << c.what;
     EXPECT_TRUE(fs::is_symlink(kFile)) << c.what;
   }
 }
