@@ -1,8 +1,15 @@
-// PLUGPROCESS end to end, beside a baseline that makes only the file
-// system calls a call needs: read the record, write and sync a new file,
-// put it in place, sync the directory.  The "ratio" counter is the call's
-// time over the baseline's, measured in alternation so that both see the
-// same disk.  Run from build/<preset>/: the board directory is made there.
+// PLUGPROCESS end to end, beside two floors of the file system calls
+// alone, measured in alternation so that all three see the same disk:
+//   locked floor:   the minimal safe sequence of one call: open the
+//                   directory, lock the lock file, open the record without
+//                   following a link and check it, read it, create the new
+//                   file exclusively, write, sync, rename, sync the
+//                   directory, unlock;
+//   unlocked floor: the same without the lock file.
+// BM_PlugProcessOverFloors reports "process/locked" (the call against the
+// locked floor) and "locked/unlocked" (the lock's own price), on the disk
+// (the build directory, which the benchmark runs in) and in memory
+// (/dev/shm), in one run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,14 +35,14 @@ const char *const kFile = "call_cnt.cfg";
 // A scratch board directory, the current directory while it lives.
 class ScratchBoard {
 public:
-  ScratchBoard() {
-    char name[] = "bench_board_XXXXXX";
-    if (::mkdtemp(name) == nullptr) {
+  explicit ScratchBoard(const char *where = ".") {
+    std::string name = std::string(where) + "/bench_board_XXXXXX";
+    if (::mkdtemp(name.data()) == nullptr) {
       std::perror("mkdtemp");
       std::exit(1);
     }
     previous_ = std::filesystem::current_path();
-    path_ = std::filesystem::absolute(name);
+    path_ = std::filesystem::absolute(name.c_str());
     std::filesystem::current_path(path_);
   }
   ~ScratchBoard() {
@@ -77,75 +84,97 @@ private:
   LPSLOT slot_ = nullptr;
 };
 
-// The same system calls a call makes on its record, and nothing else.
-void FileCallsOnly(unsigned n) {
-  char buffer[4096];
-  int fd = ::open(kFile, O_RDONLY | O_CLOEXEC);
+// The file system calls of one call's record, and nothing else; with
+// `locked`, under the lock file as a call takes it.
+void FloorCalls(unsigned n, bool locked) {
+  const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int lock = -1;
+  if (locked) {
+    lock = ::openat(dir, "call_cnt.cfg.lock",
+                    O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    struct flock region {};
+    region.l_type = F_WRLCK;
+    region.l_whence = SEEK_SET;
+    benchmark::DoNotOptimize(::fcntl(lock, F_OFD_SETLK, &region));
+  }
+  int fd = ::openat(dir, kFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
-    while (::read(fd, buffer, sizeof buffer) > 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      char buffer[4096];
+      benchmark::DoNotOptimize(::read(fd, buffer, sizeof buffer));
     }
     ::close(fd);
   }
-  struct stat old {};
-  const bool exists = ::stat(kFile, &old) == 0;
-  const std::string temporary = std::string(kFile) + ".tmp-" +
-                                std::to_string(::getpid()) + "-" +
-                                std::to_string(n);
-  fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (exists) {
-    (void)::fchmod(fd, old.st_mode & 07777);
-  }
+  const std::string temporary =
+      std::string(kFile) + ".tmp-bench-1-" + std::to_string(n);
+  fd = ::openat(dir, temporary.c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   const std::string record = std::to_string(n) + ",\"Dana K Ryder\"";
   benchmark::DoNotOptimize(::write(fd, record.data(), record.size()));
   ::fdatasync(fd);
   ::close(fd);
-  ::rename(temporary.c_str(), kFile);
-  fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ::fsync(fd);
-  ::close(fd);
+  ::renameat(dir, temporary.c_str(), dir, kFile);
+  ::fsync(dir);
+  if (lock >= 0) {
+    ::close(lock);
+  }
+  ::close(dir);
 }
 
+// Where the scratch board is: 0 the disk (the current directory), 1 memory.
+const char *Where(std::int64_t arg) { return arg == 0 ? "." : "/dev/shm"; }
+
 void BM_PlugProcess(benchmark::State &state) {
-  ScratchBoard board;
+  ScratchBoard board(Where(state.range(0)));
   Slot slot;
   for (auto _ : state) {
     slot.Process();
   }
 }
-BENCHMARK(BM_PlugProcess)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlugProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_FileCallsOnly(benchmark::State &state) {
-  ScratchBoard board;
+void BM_LockedFloor(benchmark::State &state) {
+  ScratchBoard board(Where(state.range(0)));
   unsigned n = 0;
   for (auto _ : state) {
-    FileCallsOnly(n++);
+    FloorCalls(n++, true);
   }
 }
-BENCHMARK(BM_FileCallsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LockedFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Both in alternation; the reported time is the call's.
-void BM_PlugProcessOverFileCalls(benchmark::State &state) {
-  ScratchBoard board;
+// All three in alternation; the reported time is the call's.
+void BM_PlugProcessOverFloors(benchmark::State &state) {
+  ScratchBoard board(Where(state.range(0)));
+  state.SetLabel(state.range(0) == 0 ? "disk" : "memory");
   Slot slot;
   using Clock = std::chrono::steady_clock;
-  Clock::duration process{}, baseline{};
+  Clock::duration process{}, locked{}, unlocked{};
   unsigned n = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     slot.Process();
     const auto t1 = Clock::now();
-    FileCallsOnly(n++);
+    FloorCalls(n++, true);
     const auto t2 = Clock::now();
+    FloorCalls(n++, false);
+    const auto t3 = Clock::now();
     process += t1 - t0;
-    baseline += t2 - t1;
+    locked += t2 - t1;
+    unlocked += t3 - t2;
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
-  state.counters["ratio"] = baseline.count() > 0
-                                ? static_cast<double>(process.count()) /
-                                      static_cast<double>(baseline.count())
-                                : 0.0;
+  const auto ratio = [](Clock::duration a, Clock::duration b) {
+    return b.count() > 0
+               ? static_cast<double>(a.count()) / static_cast<double>(b.count())
+               : 0.0;
+  };
+  state.counters["process/locked"] = ratio(process, locked);
+  state.counters["locked/unlocked"] = ratio(locked, unlocked);
 }
-BENCHMARK(BM_PlugProcessOverFileCalls)
+BENCHMARK(BM_PlugProcessOverFloors)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -42,27 +42,31 @@ void RecordUpdate::Begin(const std::string &path) {
     Say(path, error);
     return;
   }
-  bool lock_file_new = false;
-  const std::string lock_name = place_.name + kLockSuffix;
-  error = fs_.OpenOrCreate(place_, lock_name, lock_, lock_file_new);
-  // A directory that may not be written has no lock file to make: the
-  // record itself is locked then, and rewritten in place.
-  const bool directory_read_only =
-      error == files::Error::kNoAccess || error == files::Error::kReadOnly;
-  if (error != files::Error::kNone && !directory_read_only) {
-    Say(place_.directory_path + lock_name, error);
-  } else if (lock_ != files::kNoFile) {
-    error = fs_.Lock(lock_, RecordLockWait());
+  bool directory_read_only = false;
+  std::string lock_problem;
+  for (int hop = 0;; ++hop) {
+    TakeLock(directory_read_only, lock_problem);
+    // Even without the lock the record is read for the window: it is only
+    // ever replaced whole, so what is read is a whole record.
+    error = fs_.Open(place_, place_.name, record_);
+    if (error != files::Error::kIsLink || hop > 0) {
+      break;
+    }
+    // A link: the lock that counts is the one beside where it leads.
+    fs_.Close(lock_);
+    lock_ = files::kNoFile;
+    error = fs_.FollowLink(place_);
     if (error != files::Error::kNone) {
-      Say(place_.directory_path + lock_name, error);
-    } else {
-      RemoveLeftovers(lock_file_new);
+      Say(RecordName(), error);
+      return;
     }
   }
-
-  // Even without the lock the record is read for the window: it is only
-  // ever replaced whole, so what is read is a whole record.
-  error = fs_.Open(place_, place_.name, record_);
+  if (!lock_problem.empty()) {
+    Note(lock_problem);
+  }
+  if (error == files::Error::kIsLink) {
+    error = files::Error::kUntrustedLink; // made a link meanwhile
+  }
   if (error == files::Error::kMissing) {
     if (directory_read_only) {
       Say(DirectoryName(), files::Error::kReadOnly);
@@ -102,10 +106,37 @@ void RecordUpdate::Begin(const std::string &path) {
   usable_ = problem_.empty();
 }
 
+void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
+  problem.clear();
+  bool lock_file_new = false;
+  const std::string lock_name = place_.name + kLockSuffix;
+  files::Error error =
+      fs_.OpenOrCreate(place_, lock_name, lock_, lock_file_new);
+  // A directory that may not be written has no lock file to make: the
+  // record itself is locked then, and rewritten in place.  A lock file
+  // that is there but may not be used is a failure: the peers that use it
+  // would not be kept out.
+  directory_read_only = error == files::Error::kReadOnly;
+  if (error != files::Error::kNone) {
+    if (!directory_read_only) {
+      problem =
+          place_.directory_path + lock_name + ": " + files::ErrorText(error);
+    }
+    return;
+  }
+  error = fs_.Lock(lock_, RecordLockWait());
+  if (error != files::Error::kNone) {
+    problem =
+        place_.directory_path + lock_name + ": " + files::ErrorText(error);
+    return;
+  }
+  RemoveLeftovers(lock_file_new);
+}
+
 void RecordUpdate::RemoveLeftovers(bool lock_file_new) {
   char logged[kLoggedNameLimit];
   const std::ptrdiff_t n = fs_.Read(lock_, logged, sizeof logged);
-  if (n > 0) {
+  if (n > 0 && logged[0] != '\n') {
     std::string_view name(logged, static_cast<std::size_t>(n));
     name = name.substr(0, name.find('\n'));
     // Only a name of ours: the lock file may have been written by anyone
@@ -113,7 +144,7 @@ void RecordUpdate::RemoveLeftovers(bool lock_file_new) {
     if (files::IsTemporaryNameOf(place_.name, name)) {
       fs_.Remove(place_, std::string(name));
     }
-    (void)fs_.Truncate(lock_, 0);
+    ClearLog();
   }
   if (lock_file_new) {
     // A first call under the lock (or the first since the lock file was
@@ -126,6 +157,11 @@ void RecordUpdate::RemoveLeftovers(bool lock_file_new) {
     }
   }
 }
+
+// An empty first line: no new file is being written.  Written over the
+// name rather than truncated, so the lock file keeps its block and a call
+// on a memory file system does not free and take a page each time.
+void RecordUpdate::ClearLog() { (void)fs_.WriteAt(lock_, 0, "\n", 1); }
 
 void RecordUpdate::Save(std::string_view contents) noexcept {
   try {
@@ -161,7 +197,7 @@ void RecordUpdate::Replace(std::string_view contents) {
     error = fs_.CreateExclusive(place_, name, mode, file);
   }
   if (error != files::Error::kNone) {
-    (void)fs_.Truncate(lock_, 0);
+    ClearLog();
     if (error == files::Error::kNoAccess && exists) {
       // The directory may not be written while the record may.
       RewriteInPlace(contents);
@@ -185,12 +221,12 @@ void RecordUpdate::Replace(std::string_view contents) {
   }
   if (error != files::Error::kNone) {
     fs_.Remove(place_, name);
-    (void)fs_.Truncate(lock_, 0);
+    ClearLog();
     Say(RecordName(), error);
     return;
   }
   saved_ = true;
-  (void)fs_.Truncate(lock_, 0);
+  ClearLog();
   error = fs_.SyncDirectory(place_);
   if (error != files::Error::kNone) {
     Note(DirectoryName() + ": the new record may not survive a power loss (" +

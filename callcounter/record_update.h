@@ -44,7 +44,9 @@ public:
 
 private:
   void Begin(const std::string &path);
+  void TakeLock(bool &directory_read_only, std::string &problem);
   void RemoveLeftovers(bool lock_file_new);
+  void ClearLog();
   void Replace(std::string_view contents);
   void RewriteInPlace(std::string_view contents);
   void Say(const std::string &what, files::Error error);

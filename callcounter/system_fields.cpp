@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "callcounter/field_vocabulary.h"
 #include "callcounter/host_field.h"
 #include "callcounter/marlek.h"
 #include "callcounter/number_text.h"
@@ -102,4 +103,9 @@ void Marlek::sysinfo(const char *fld_t, char *info) noexcept {
 
 void Marlek::sysinfo(std::string_view fld_t, std::string &info) {
   host_field::CopyAnswer([&] { return SystemFieldText(*this, fld_t); }, info);
+}
+
+std::optional<std::string>
+field_vocabulary::SystemField(const Plugin &plugin, std::string_view keyword) {
+  return SystemFieldText(plugin, keyword);
 }

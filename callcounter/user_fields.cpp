@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "callcounter/field_vocabulary.h"
 #include "callcounter/host_field.h"
 #include "callcounter/marlek.h"
 #include "callcounter/number_text.h"
@@ -140,4 +141,9 @@ void Marlek::userinfo(const char *fld_t, char *info) noexcept {
 
 void Marlek::userinfo(std::string_view fld_t, std::string &info) {
   host_field::CopyAnswer([&] { return UserFieldText(*this, fld_t); }, info);
+}
+
+std::optional<std::string>
+field_vocabulary::UserField(const Plugin &plugin, std::string_view keyword) {
+  return UserFieldText(plugin, keyword);
 }

@@ -51,14 +51,5 @@ file(WRITE ${VENTRIK_GENERATED_INCLUDE_DIR}/plug_ordinals.h.in
 configure_file(${VENTRIK_GENERATED_INCLUDE_DIR}/plug_ordinals.h.in
                ${VENTRIK_GENERATED_INCLUDE_DIR}/plug_ordinals.h COPYONLY)
 
-# Gives a plug-in module exactly the entry points as its exports.
-function(ventrik_module_exports target)
-  if(WIN32)
-    target_sources(${target} PRIVATE ${VENTRIK_MODULE_DEF})
-  else()
-    target_link_options(${target} PRIVATE
-      -Wl,--version-script=${VENTRIK_VERSION_SCRIPT})
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-                 ${VENTRIK_VERSION_SCRIPT})
-  endif()
-endfunction()
+# ventrik_module_exports(target), which gives a module these exports, is in
+# VentrikPlugin.cmake: the installed kit uses it too.

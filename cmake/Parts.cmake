@@ -1,7 +1,9 @@
 # Every part of the tree is reached by its path from the top: an include
 # line names the part's folder ("framework/plugin.h"). A target that links a
 # part gets an include root holding that part's folder alone, so a file can
-# only include the parts its target declares it uses.
+# only include the parts its target declares it uses.  Installed, the
+# headers keep their folders under include/ventrik/, so the same include
+# lines work against the kit.
 #
 # ventrik_part_root(target PUBLIC|INTERFACE folder)
 function(ventrik_part_root target scope folder)
@@ -11,5 +13,13 @@ function(ventrik_part_root target scope folder)
   if(NOT EXISTS ${root}/${folder})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   endif()
-  target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${root}>)
+  target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${root}>
+                             $<INSTALL_INTERFACE:${VENTRIK_INSTALL_INCLUDEDIR}>)
+endfunction()
+
+# Installs a part's headers for plug-in authors, in the part's folder.
+#
+# ventrik_install_headers(folder header...)
+function(ventrik_install_headers folder)
+  install(FILES ${ARGN} DESTINATION ${VENTRIK_INSTALL_INCLUDEDIR}/${folder})
 endfunction()

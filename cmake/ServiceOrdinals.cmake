@@ -72,5 +72,10 @@ add_custom_command(
   VERBATIM)
 add_custom_target(TARSELW_ordinal_imports DEPENDS ${_import_library})
 add_library(TARSELW_by_ordinal INTERFACE)
-target_link_libraries(TARSELW_by_ordinal INTERFACE ${_import_library})
+target_link_libraries(TARSELW_by_ordinal INTERFACE
+  $<BUILD_INTERFACE:${_import_library}>
+  $<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/libTARSELW-ordinals.a>)
 add_dependencies(TARSELW_by_ordinal TARSELW_ordinal_imports)
+add_library(Ventrik::TARSELW_by_ordinal ALIAS TARSELW_by_ordinal)
+install(TARGETS TARSELW_by_ordinal EXPORT VentrikTargets)
+install(FILES ${_import_library} DESTINATION ${CMAKE_INSTALL_LIBDIR})

@@ -1,3 +1,6 @@
+# Used in the tree and by the installed kit alike (ventrik_add_plugin).
+include_guard(GLOBAL)
+
 # ventrik_add_version_resource(target ORIGINAL_FILENAME name
 #                              [COMPANY_NAME ..] [FILE_DESCRIPTION ..]
 #                              [INTERNAL_NAME ..] [PRODUCT_NAME ..])
@@ -74,10 +77,15 @@ function(ventrik_add_version_resource target)
   set(description ${CMAKE_CURRENT_BINARY_DIR}/${target}.version)
   file(CONFIGURE OUTPUT ${description} CONTENT "${text}" @ONLY)
 
+  # The tool is ours in the tree and the kit's installed one for an author.
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_version_resource.cpp)
+  get_target_property(tool Ventrik::make_version_resource ALIASED_TARGET)
+  if(NOT tool)
+    set(tool $<TARGET_FILE:Ventrik::make_version_resource>)
+  endif()
   add_custom_command(OUTPUT ${source}
-    COMMAND make_version_resource ${description} ${source}
-    DEPENDS make_version_resource ${description}
+    COMMAND $<TARGET_FILE:Ventrik::make_version_resource> ${description} ${source}
+    DEPENDS ${tool} ${description}
     COMMENT "Version resource of ${ARG_ORIGINAL_FILENAME}")
   target_sources(${target} PRIVATE ${source})
 endfunction()

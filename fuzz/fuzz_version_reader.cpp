@@ -97,6 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
           resource->data() + resource->size() <= file.data() + file.size());
     ReadResource(*resource, path);
   }
+  // Every resource of every name and language stays inside the file, and
+  // its strings read whole.
+  for (const auto &listed :
+       version_resource::module_file::ListVersionResources(file)) {
+    Check(listed.data.data() >= file.data() &&
+          listed.data.data() + listed.data.size() <= file.data() + file.size());
+    const version_resource::version_tree::Tree tree(listed.data);
+    if (const auto company =
+            tree.Find("\\StringFileInfo\\040904e4\\CompanyName")) {
+      Check(tree.Utf8Text(*company).size() <= 2 * listed.data.size());
+    }
+  }
   ReadResource(file, path);
   return 0;
 }

@@ -8,7 +8,9 @@
 // or whose headers, tables or offsets do not hold together.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "version_resource/byte_reader.h"
 
@@ -16,9 +18,27 @@ namespace version_resource::module_file {
 
 inline constexpr char kElfVersionSection[] = ".ventrik.version";
 
+// The user's language our reader assumes where the platform would ask the
+// system: English (United States).
+inline constexpr std::uint16_t kUserLanguage = 0x0409;
+
+// The resource the platform's GetFileVersionInfo reads (for a PE module
+// with several, see pe_version_resource.cpp).
 std::optional<bytes::Bytes> FindVersionResource(bytes::Bytes file);
 
+// One version resource of a module: its name (an ID, or a directory
+// string's offset with the high bit set), its language and its bytes.
+struct VersionResource {
+  std::uint32_t name = 0;
+  std::uint32_t language = 0;
+  bytes::Bytes data;
+};
+// Every version resource of the file in the order its directory lists
+// them; an ELF module has one, named 1, of the neutral language.
+std::vector<VersionResource> ListVersionResources(bytes::Bytes file);
+
 std::optional<bytes::Bytes> FindPeVersionResource(bytes::Bytes file);
+std::vector<VersionResource> ListPeVersionResources(bytes::Bytes file);
 std::optional<bytes::Bytes> FindElfVersionSection(bytes::Bytes file);
 
 } // namespace version_resource::module_file

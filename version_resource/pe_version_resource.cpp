@@ -1,11 +1,15 @@
 // The RT_VERSION resource of a PE module.
 //
 // The resource directory is three levels deep: type, name, language.  The
-// walk takes the RT_VERSION type, then the first name and the first
-// language under it.  It never goes deeper than three levels, so a
-// directory that points back at itself cannot make it loop.
+// walk takes the RT_VERSION type, then the name and the language the
+// platform's GetFileVersionInfo takes: the resource named 1 where there is
+// one (else the first), and of its languages the first there is of
+// neutral, the user's language and English (else the first).  It never
+// goes deeper than three levels, so a directory that points back at
+// itself cannot make it loop.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "version_resource/module_version_block.h"
 
@@ -18,6 +22,17 @@ using bytes::U16;
 using bytes::U32;
 
 constexpr std::uint32_t kRtVersion = 16;
+constexpr std::uint32_t kVersionInfoName = 1; // VS_VERSION_INFO
+// The languages the platform's resource lookup tries, in its order:
+// neutral, the user's language, English.  The user's language is fixed
+// here as English (United States), the language the Windows build's
+// tests run in, so that both builds read the same table of a file.
+constexpr std::uint16_t kLanguageOrder[] = {
+    0x0000, // LANG_NEUTRAL, SUBLANG_NEUTRAL
+    kUserLanguage,
+    0x0009, // the user's language, no sublanguage: LANG_ENGLISH
+    0x0409, // LANG_ENGLISH, SUBLANG_DEFAULT
+};
 constexpr std::uint32_t kResourceDirectoryIndex = 2;
 constexpr std::uint32_t kHighBit = 0x80000000u;
 constexpr std::uint64_t kSectionHeaderSize = 40;
@@ -93,9 +108,14 @@ std::optional<std::uint64_t> Subdirectory(const Entry &entry) {
   return entry.target & ~kHighBit;
 }
 
-} // namespace
+// The resource section and the RT_VERSION type's directory of names.
+struct VersionDirectory {
+  Sections sections;
+  Bytes resources;
+  std::uint64_t names = 0;
+};
 
-std::optional<Bytes> FindPeVersionResource(Bytes file) {
+std::optional<VersionDirectory> FindVersionDirectory(Bytes file) {
   if (U16(file, 0) != 0x5A4D) { // "MZ"
     return std::nullopt;
   }
@@ -145,51 +165,125 @@ std::optional<Bytes> FindPeVersionResource(Bytes file) {
   if (!types) {
     return std::nullopt;
   }
-  std::optional<std::uint64_t> names;
-  for (std::uint32_t i = 0; i < *types && !names; ++i) {
+  for (std::uint32_t i = 0; i < *types; ++i) {
     const auto entry = EntryAt(*resources, 0, i);
     if (!entry) {
       return std::nullopt;
     }
     if (entry->name == kRtVersion) {
-      names = Subdirectory(*entry);
+      const auto names = Subdirectory(*entry);
       if (!names) {
         return std::nullopt;
       }
+      return VersionDirectory{sections, *resources, *names};
     }
   }
-  if (!names) {
+  return std::nullopt;
+}
+
+// The resource a language entry (level 3) leads to.
+std::optional<Bytes> DataOf(const VersionDirectory &directory,
+                            const Entry &language) {
+  if (Subdirectory(language)) {
     return std::nullopt;
   }
-  // Level 2: the first name; level 3: its first language.
-  const auto name_count = EntryCount(*resources, *names);
-  if (!name_count || *name_count == 0) {
-    return std::nullopt;
-  }
-  const auto name = EntryAt(*resources, *names, 0);
-  const auto languages = name ? Subdirectory(*name) : std::nullopt;
-  if (!languages) {
-    return std::nullopt;
-  }
-  const auto language_count = EntryCount(*resources, *languages);
-  if (!language_count || *language_count == 0) {
-    return std::nullopt;
-  }
-  const auto language = EntryAt(*resources, *languages, 0);
-  if (!language || Subdirectory(*language)) {
-    return std::nullopt;
-  }
-  // The data entry: the resource's address and size.
-  const auto data_rva = U32(*resources, language->target);
-  const auto data_size = U32(*resources, std::uint64_t{language->target} + 4);
+  const auto data_rva = U32(directory.resources, language.target);
+  const auto data_size =
+      U32(directory.resources, std::uint64_t{language.target} + 4);
   if (!data_rva || !data_size) {
     return std::nullopt;
   }
-  const auto data = sections.FromRva(*data_rva);
+  const auto data = directory.sections.FromRva(*data_rva);
   if (!data) {
     return std::nullopt;
   }
   return bytes::Slice(*data, 0, *data_size);
+}
+
+// The entries of the directory at `at`, in order; nothing when one of them
+// cannot be read.
+std::optional<std::vector<Entry>> Entries(Bytes resources, std::uint64_t at) {
+  const auto count = EntryCount(resources, at);
+  if (!count) {
+    return std::nullopt;
+  }
+  std::vector<Entry> entries;
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    const auto entry = EntryAt(resources, at, i);
+    if (!entry) {
+      return std::nullopt;
+    }
+    entries.push_back(*entry);
+  }
+  return entries;
+}
+
+} // namespace
+
+std::optional<Bytes> FindPeVersionResource(Bytes file) {
+  const auto directory = FindVersionDirectory(file);
+  if (!directory) {
+    return std::nullopt;
+  }
+  // Level 2: the resource named 1 (VS_VERSION_INFO), else the first.
+  const auto names = Entries(directory->resources, directory->names);
+  if (!names || names->empty()) {
+    return std::nullopt;
+  }
+  const Entry *name = &names->front();
+  for (const Entry &entry : *names) {
+    if (entry.name == kVersionInfoName) {
+      name = &entry;
+      break;
+    }
+  }
+  const auto languages_at = Subdirectory(*name);
+  const auto languages = languages_at
+                             ? Entries(directory->resources, *languages_at)
+                             : std::nullopt;
+  if (!languages || languages->empty()) {
+    return std::nullopt;
+  }
+  // Level 3: the first language of the platform's order there is, else
+  // the first.
+  const Entry *language = &languages->front();
+  bool chosen = false;
+  for (const std::uint16_t wanted : kLanguageOrder) {
+    for (const Entry &entry : *languages) {
+      if (entry.name == wanted) {
+        language = &entry;
+        chosen = true;
+        break;
+      }
+    }
+    if (chosen) {
+      break;
+    }
+  }
+  return DataOf(*directory, *language);
+}
+
+std::vector<VersionResource> ListPeVersionResources(Bytes file) {
+  std::vector<VersionResource> out;
+  const auto directory = FindVersionDirectory(file);
+  const auto names = directory ? Entries(directory->resources, directory->names)
+                               : std::nullopt;
+  if (!names) {
+    return out;
+  }
+  for (const Entry &name : *names) {
+    const auto languages_at = Subdirectory(name);
+    const auto languages = languages_at
+                               ? Entries(directory->resources, *languages_at)
+                               : std::nullopt;
+    for (const Entry &language :
+         languages ? *languages : std::vector<Entry>()) {
+      if (const auto data = DataOf(*directory, language)) {
+        out.push_back({name.name, language.name, *data});
+      }
+    }
+  }
+  return out;
 }
 
 } // namespace version_resource::module_file

@@ -11,6 +11,8 @@ const char *ErrorText(Error error) noexcept {
     return "the file is missing";
   case Error::kExists:
     return "the file exists already";
+  case Error::kIsLink:
+    return "it is a symbolic link";
   case Error::kUntrustedLink:
     return "it is a link that is not trusted";
   case Error::kNotRegular:

@@ -7,6 +7,7 @@ enum class Error {
   kNone,
   kMissing,       // there is no file of that name
   kExists,        // a file of that name is there already
+  kIsLink,        // a symbolic link, where none is followed
   kUntrustedLink, // a link that is not trusted, or that leads to no file
   kNotRegular,    // a directory, FIFO, device or socket
   kNoAccess,      // permissions forbid it

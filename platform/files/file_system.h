@@ -30,7 +30,7 @@ struct Place {
   Handle directory = kNoFile;
   std::string directory_path; // the directory as a path, for messages
   std::string name;
-  bool exists = false; // whether Find saw a file there
+  bool exists = false; // whether the walk saw a file there
 };
 
 // A file Open opened, and what it found out about it on the way.
@@ -46,22 +46,27 @@ class FileSystem {
 public:
   virtual ~FileSystem() = default;
 
-  // Where `path` leads.  A symbolic link (on the way or at the end) is
-  // followed only when it belongs to this process's user or to the owner
-  // of the directory that holds it, and the last one must end at an
-  // existing regular file; otherwise kUntrustedLink and nothing is open.
-  // A missing file has a place too (`exists` false).  On kNone the place's
-  // directory is open until Close(place.directory).
+  // Where `path` leads: its directory, reached through symbolic links only
+  // when they are trusted (below), and its last name, not yet looked at.
+  // On kNone the place's directory is open until Close(place.directory).
   virtual Error Find(const std::string &path, Place &place) noexcept = 0;
+  // Follows `place.name`, which Open found to be a symbolic link, to where
+  // it leads and puts that in `place`.  A link is followed only when it
+  // belongs to this process's user or to the owner of the directory that
+  // holds it, and the last one must end at an existing regular file;
+  // otherwise kUntrustedLink, and `place` is as it was.
+  virtual Error FollowLink(Place &place) noexcept = 0;
 
-  // Opens `name` in `place`'s directory without following a link and
-  // without waiting on it, for reading and, where the file allows it, for
-  // writing.  Only a regular file is opened: a directory, FIFO or device
-  // gives kNotRegular and is never read.
+  // Opens `name` in `place`'s directory without following a link (kIsLink)
+  // and without waiting on it, for reading and, where the file allows it,
+  // for writing.  Only a regular file is opened: a directory, FIFO or
+  // device gives kNotRegular and is never read.
   virtual Error Open(const Place &place, const std::string &name,
                      OpenFile &opened) noexcept = 0;
   // Opens `name` in `place`'s directory for reading and writing, creating
   // it empty when missing (never through a link).  `created` tells which.
+  // kReadOnly: it is missing and the directory may not be written;
+  // kNoAccess: it is there but may not be opened so.
   virtual Error OpenOrCreate(const Place &place, const std::string &name,
                              Handle &file, bool &created) noexcept = 0;
   // Takes an exclusive advisory lock on the whole open file, which every

@@ -144,7 +144,42 @@ class PosixFiles final : public FileSystem {
 public:
   Error Find(const std::string &path, Place &place) noexcept override {
     try {
-      return Resolve(path, place);
+      place = Place{};
+      std::vector<std::string> stack;
+      PushComponents(path, stack);
+      if (stack.empty()) {
+        return Error::kNotRegular;
+      }
+      const bool absolute = path.front() == '/';
+      const int directory = OpenDirectory(AT_FDCWD, absolute ? "/" : ".");
+      if (directory < 0) {
+        return LastError();
+      }
+      // The last name is looked at by Open, which meets a link there as
+      // kIsLink: one system call less for the usual record.
+      return Walk(directory, std::string(absolute ? 1 : 0, '/'),
+                  std::move(stack), false, place);
+    } catch (...) {
+      return Error::kFailed;
+    }
+  }
+
+  Error FollowLink(Place &place) noexcept override {
+    try {
+      const int directory = ::dup(place.directory);
+      if (directory < 0) {
+        return LastError();
+      }
+      Place found;
+      const Error error =
+          Walk(directory, place.directory_path,
+               std::vector<std::string>{place.name}, true, found);
+      if (error != Error::kNone) {
+        return error;
+      }
+      ::close(place.directory);
+      place = std::move(found);
+      return Error::kNone;
     } catch (...) {
       return Error::kFailed;
     }
@@ -162,7 +197,7 @@ public:
       fd = ::openat(place.directory, name.c_str(), O_RDONLY | kFlags);
     }
     if (fd < 0) {
-      return LastError();
+      return errno == ELOOP ? Error::kIsLink : LastError();
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -193,6 +228,8 @@ public:
                     0666);
       if (fd >= 0) {
         created = true;
+      } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
+        return Error::kReadOnly; // the directory may not be written
       } else if (errno != EEXIST) {
         break; // EEXIST: made by another process meanwhile; open it
       }
@@ -200,12 +237,9 @@ public:
     if (fd < 0) {
       return LastError();
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      ::close(fd);
-      created = false;
-      return Error::kNotRegular;
-    }
+    // Not checked further: opened without following a link and without
+    // waiting, whatever it is can neither redirect nor hold up the call,
+    // and the lock file's contents are only ever trusted as our own names.
     file = fd;
     return Error::kNone;
   }
@@ -386,19 +420,12 @@ public:
   }
 
 private:
-  Error Resolve(const std::string &path, Place &place) {
+  // Walks the names on `stack` (the first at its back) from `directory`,
+  // which it owns, entering directories and following trusted links.  The
+  // last name is examined only with `examine_last`.
+  Error Walk(int directory, std::string directory_path,
+             std::vector<std::string> stack, bool examine_last, Place &place) {
     place = Place{};
-    std::vector<std::string> stack;
-    PushComponents(path, stack);
-    if (stack.empty()) {
-      return Error::kNotRegular;
-    }
-    const bool absolute = path.front() == '/';
-    int directory = OpenDirectory(AT_FDCWD, absolute ? "/" : ".");
-    std::string directory_path(absolute ? 1 : 0, '/');
-    if (directory < 0) {
-      return LastError();
-    }
     int links = 0;
     bool last_is_link_target = false;
     const auto fail = [&](Error error) {
@@ -409,6 +436,10 @@ private:
       const std::string name = std::move(stack.back());
       stack.pop_back();
       const bool last = stack.empty();
+      if (last && !examine_last && !last_is_link_target) {
+        place = Place{directory, directory_path, name, false};
+        return Error::kNone;
+      }
       struct stat info {};
       if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT && last) {
@@ -421,9 +452,9 @@ private:
         return fail(LastError());
       }
       if (S_ISLNK(info.st_mode)) {
+        // A loop of links leads to no file either.
         if (++links > kMaxLinks || !Trusted(info, directory)) {
-          return fail(links > kMaxLinks ? Error::kFailed
-                                        : Error::kUntrustedLink);
+          return fail(Error::kUntrustedLink);
         }
         const std::string target = ReadLink(directory, name, info.st_size);
         if (target.empty()) {

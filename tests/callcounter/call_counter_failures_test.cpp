@@ -77,9 +77,10 @@ TEST_F(CallCounterFailuresTest, TheRecordIsDurableBeforeTheWindowIsShown) {
                           Step::kRead, Step::kOpen, Step::kRead, Step::kWriteAt,
                           Step::kCreate, Step::kWrite, Step::kSync,
                           Step::kClose, Step::kClose, Step::kReplace,
-                          Step::kTruncate, Step::kSyncDirectory, Step::kClose));
+                          Step::kWriteAt, Step::kSyncDirectory, Step::kClose));
   EXPECT_THAT(disk_.Names(), ElementsAre(kFile, kLock));
-  EXPECT_EQ(disk_.Contents(kLock), "") << "no name left in the lock file";
+  EXPECT_THAT(disk_.Contents(kLock), ::testing::Optional(StartsWith("\n")))
+      << "no name left in the lock file";
 }
 
 // A step that fails, what the window shows, and what the caption says.
@@ -96,10 +97,13 @@ TEST_F(CallCounterFailuresTest, EveryFailureKeepsTheOldRecordAndIsSaid) {
   const std::vector<std::string> counted = {"42", "Caller A"};
   const std::vector<std::string> none = {"1", "No Caller"};
   const FailureCase cases[] = {
-      {"an untrusted link", Step::kFind, 1, Error::kUntrustedLink, none,
-       "call_cnt.cfg: it is a link that is not trusted"},
-      {"a lock file that is a FIFO", Step::kOpenOrCreate, 1, Error::kNotRegular,
-       counted, "call_cnt.cfg.lock: it is not a regular file"},
+      {"an untrusted link on the way", Step::kFind, 1, Error::kUntrustedLink,
+       none, "call_cnt.cfg: it is a link that is not trusted"},
+      {"a lock file that is a directory", Step::kOpenOrCreate, 1,
+       Error::kNotRegular, counted,
+       "call_cnt.cfg.lock: it is not a regular file"},
+      {"a lock file that may not be written", Step::kOpenOrCreate, 1,
+       Error::kNoAccess, counted, "call_cnt.cfg.lock: permission denied"},
       {"a lock held too long", Step::kLock, 1, Error::kBusy, counted,
        "call_cnt.cfg.lock: another caller held the lock too long"},
       {"a record that is a device", Step::kOpen, 1, Error::kNotRegular, none,
@@ -205,6 +209,27 @@ TEST_F(CallCounterFailuresTest, AHardLinkedRecordIsReplacedAndTheSplitSaid) {
                        "a record through a symbolic link instead");
 }
 
+// A record behind a trusted link is locked and replaced where the link
+// leads; one behind a link that is not trusted is neither read nor written.
+TEST_F(CallCounterFailuresTest, ALinkedRecordIsLockedAndReplacedWhereItLeads) {
+  files::TestFileSystem disk;
+  files::ScopedFileSystem scope(disk);
+  disk.Put("shared.cfg", kOld);
+  disk.SymbolicLink(kFile, "shared.cfg");
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_THAT(Shown(), ElementsAre("42", "Caller A"));
+  EXPECT_EQ(disk.Contents("shared.cfg"), kNew);
+  EXPECT_TRUE(disk.Contents("shared.cfg.lock"));
+  EXPECT_EQ(Caption(), "Dorvane");
+
+  disk.FailAt(Step::kFollowLink, 1, Error::kUntrustedLink);
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_THAT(Shown(), ElementsAre("1", "No Caller"));
+  EXPECT_EQ(disk.Contents("shared.cfg"), kNew);
+  EXPECT_EQ(Caption(),
+            kNotSaved + "call_cnt.cfg: it is a link that is not trusted");
+}
+
 TEST_F(CallCounterFailuresTest, WhatAKilledWriterLeftIsRemovedByTheNextHolder) {
   // The name the killed writer logged, and a name that is none of ours.
   disk_.Put("call_cnt.cfg.tmp-host-7-0", "4");
@@ -218,7 +243,7 @@ TEST_F(CallCounterFailuresTest, WhatAKilledWriterLeftIsRemovedByTheNextHolder) {
   // A log may hold anything: only our temporary names are removed.
   disk_.Put(kLock, "../call_cnt.cfg\n");
   EXPECT_EQ(PLUGPROCESS(slot_), 0);
-  EXPECT_EQ(disk_.Contents(kLock), "");
+  EXPECT_THAT(disk_.Contents(kLock), ::testing::Optional(StartsWith("\n")));
   EXPECT_EQ(disk_.Names().size(), 3u);
 
   // A new lock file: nothing was logged, so the directory is searched.

@@ -1,6 +1,7 @@
 // Lays out the minimal ELF and PE files the tests and fuzz seeds use.
 #include "tests/support/module_file_builder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -111,6 +112,39 @@ ElfFile WrapInElf(const Bytes &resource, const ElfOptions &options) {
 }
 
 PeFile WrapInPe(const Bytes &resource, const PeOptions &options) {
+  return WrapInPeResources({{1, 0x409, resource}}, options);
+}
+
+PeFile WrapInPeResources(const std::vector<PeResource> &resources,
+                         const PeOptions &options) {
+  // The resource section: the three directory levels (type, name,
+  // language), the data entries, the resources.  Consecutive resources of
+  // one name share its language directory.
+  std::vector<std::vector<const PeResource *>> names;
+  for (const PeResource &r : resources) {
+    if (names.empty() || names.back().front()->name != r.name) {
+      names.emplace_back();
+    }
+    names.back().push_back(&r);
+  }
+  constexpr std::uint32_t kDirectory = 16, kEntry = 8, kDataEntry = 16;
+  const std::uint32_t names_at = kDirectory + kEntry;
+  std::uint32_t at = names_at + kDirectory + kEntry * names.size();
+  std::vector<std::uint32_t> languages_at;
+  for (const auto &languages : names) {
+    languages_at.push_back(at);
+    at += kDirectory + kEntry * static_cast<std::uint32_t>(languages.size());
+  }
+  const std::uint32_t data_at = at;
+  at += kDataEntry * static_cast<std::uint32_t>(resources.size());
+  std::vector<std::uint32_t> resource_at;
+  for (const PeResource &r : resources) {
+    at = (at + 3) & ~3u;
+    resource_at.push_back(at);
+    at += static_cast<std::uint32_t>(r.resource.size());
+  }
+  const std::size_t section_size = at;
+
   constexpr std::uint32_t kSectionRva = 0x1000;
   constexpr std::size_t kSectionOffset = 0x200;
   const std::size_t optional_size = options.pe32_plus ? 240 : 224;
@@ -135,11 +169,6 @@ PeFile WrapInPe(const Bytes &resource, const PeOptions &options) {
   w.PutAt(directories - 4, 16, 4); // sixteen data directories
   const std::size_t resource_directory_at = directories + 2 * 8;
 
-  // The resource section: three directory levels, the data entry, the
-  // resource.
-  constexpr std::uint32_t kNames = 24, kLanguages = 48, kData = 72,
-                          kResource = 88;
-  const std::size_t section_size = kResource + resource.size();
   const std::size_t raw_size = (section_size + 0x1FF) & ~std::size_t{0x1FF};
   w.PutAt(resource_directory_at, kSectionRva, 4);
   w.PutAt(resource_directory_at + 4, section_size, 4);
@@ -157,32 +186,42 @@ PeFile WrapInPe(const Bytes &resource, const PeOptions &options) {
   if (w.size() > kSectionOffset) {
     throw std::logic_error("PE headers too long");
   }
-  w.Grow(kSectionOffset);
-
-  auto directory = [&](std::uint32_t id, std::uint32_t target) {
-    w.Put(0, 4);
-    w.Put(0, 4);
-    w.Put(0, 2);
-    w.Put(0, 2);
-    w.Put(0, 2); // named entries
-    w.Put(1, 2); // ID entries
-    w.Put(id, 4);
-    w.Put(target, 4);
-  };
-  directory(16, 0x80000000u | kNames);    // RT_VERSION
-  directory(1, 0x80000000u | kLanguages); // name 1
-  directory(0x409, kData);                // US English
-  w.Put(kSectionRva + kResource, 4);
-  w.Put(resource.size(), 4);
-  w.Put(0, 4);
-  w.Put(0, 4);
-  w.PutBytes(resource);
   w.Grow(kSectionOffset + raw_size);
+
+  auto directory = [&](std::uint32_t offset, std::size_t ids) {
+    w.PutAt(kSectionOffset + offset + 14, ids, 2); // ID entries
+  };
+  auto entry = [&](std::uint32_t offset, std::uint32_t id,
+                   std::uint32_t target) {
+    w.PutAt(kSectionOffset + offset, id, 4);
+    w.PutAt(kSectionOffset + offset + 4, target, 4);
+  };
+  directory(0, 1);
+  entry(kDirectory, 16, 0x80000000u | names_at); // RT_VERSION
+  directory(names_at, names.size());
+  std::size_t index = 0;
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    entry(names_at + kDirectory + kEntry * static_cast<std::uint32_t>(n),
+          names[n].front()->name, 0x80000000u | languages_at[n]);
+    directory(languages_at[n], names[n].size());
+    for (std::size_t l = 0; l < names[n].size(); ++l, ++index) {
+      const std::uint32_t data =
+          data_at + kDataEntry * static_cast<std::uint32_t>(index);
+      entry(languages_at[n] + kDirectory +
+                kEntry * static_cast<std::uint32_t>(l),
+            names[n][l]->language, data);
+      w.PutAt(kSectionOffset + data, kSectionRva + resource_at[index], 4);
+      w.PutAt(kSectionOffset + data + 4, names[n][l]->resource.size(), 4);
+      std::copy(names[n][l]->resource.begin(), names[n][l]->resource.end(),
+                w.bytes().begin() + static_cast<std::ptrdiff_t>(
+                                        kSectionOffset + resource_at[index]));
+    }
+  }
 
   PeFile out;
   out.resource_directory = kSectionOffset;
-  out.data_entry = kSectionOffset + kData;
-  out.resource = kSectionOffset + kResource;
+  out.data_entry = kSectionOffset + data_at;
+  out.resource = kSectionOffset + (resource_at.empty() ? at : resource_at[0]);
   out.bytes = std::move(w.bytes());
   return out;
 }

@@ -41,7 +41,18 @@ struct PeFile {
   std::size_t resource = 0;           // of the resource bytes
 };
 
+// One resource, named 1, in US English.
 PeFile WrapInPe(const Bytes &resource, const PeOptions &options = {});
+
+// Several: each with its name and language, in this order.  `data_entry`
+// and `resource` are the first one's.
+struct PeResource {
+  std::uint32_t name = 1;
+  std::uint32_t language = 0x409;
+  Bytes resource;
+};
+PeFile WrapInPeResources(const std::vector<PeResource> &resources,
+                         const PeOptions &options = {});
 
 // A version description with the usual strings, for version a.b.c.d.
 version_resource::VersionInfo

@@ -12,6 +12,8 @@ const char *StepName(Step step) noexcept {
   switch (step) {
   case Step::kFind:
     return "Find";
+  case Step::kFollowLink:
+    return "FollowLink";
   case Step::kOpen:
     return "Open";
   case Step::kOpenOrCreate:
@@ -50,6 +52,11 @@ void TestFileSystem::Put(const std::string &path, std::string contents) {
   inode->synced = std::move(contents);
   names_[path] = inode;
   synced_names_[path] = inode;
+}
+
+void TestFileSystem::SymbolicLink(const std::string &link,
+                                  const std::string &target) {
+  links_[link] = target;
 }
 
 void TestFileSystem::HardLink(const std::string &path,
@@ -154,11 +161,31 @@ Error TestFileSystem::Find(const std::string &path, Place &place) noexcept {
   return Error::kNone;
 }
 
+Error TestFileSystem::FollowLink(Place &place) noexcept {
+  if (const Error error = Proceed(Step::kFollowLink); error != Error::kNone) {
+    return error;
+  }
+  const auto link = links_.find(place.name);
+  if (link == links_.end() || names_.count(link->second) == 0) {
+    return Error::kUntrustedLink; // never to a missing file
+  }
+  try {
+    place.name = link->second;
+  } catch (...) {
+    return Error::kFailed;
+  }
+  place.exists = true;
+  return Error::kNone;
+}
+
 Error TestFileSystem::Open(const Place &, const std::string &name,
                            OpenFile &opened) noexcept {
   opened = OpenFile{};
   if (const Error error = Proceed(Step::kOpen); error != Error::kNone) {
     return error;
+  }
+  if (links_.count(name) != 0) {
+    return Error::kIsLink;
   }
   const auto it = names_.find(name);
   if (it == names_.end()) {
@@ -187,7 +214,7 @@ Error TestFileSystem::OpenOrCreate(const Place &, const std::string &name,
     auto it = names_.find(name);
     if (it == names_.end()) {
       if (directory_read_only_) {
-        return Error::kNoAccess;
+        return Error::kReadOnly;
       }
       it = names_.emplace(name, std::make_shared<Inode>()).first;
       created = true;

@@ -21,6 +21,7 @@ namespace files {
 // directory is not one).
 enum class Step {
   kFind,
+  kFollowLink,
   kOpen,
   kOpenOrCreate,
   kLock,
@@ -42,6 +43,8 @@ class TestFileSystem final : public FileSystem {
 public:
   // A file holding `contents`, already on the device.
   void Put(const std::string &path, std::string contents);
+  // Makes `link` a trusted symbolic link to `target`.
+  void SymbolicLink(const std::string &link, const std::string &target);
   // Gives the file `path` the further name `link` (a hard link).
   void HardLink(const std::string &path, const std::string &link);
   // The file may be read but not written.
@@ -79,6 +82,7 @@ public:
   bool DirectoryOpen() const noexcept { return directory_open_; }
 
   Error Find(const std::string &path, Place &place) noexcept override;
+  Error FollowLink(Place &place) noexcept override;
   Error Open(const Place &place, const std::string &name,
              OpenFile &opened) noexcept override;
   Error OpenOrCreate(const Place &place, const std::string &name, Handle &file,
@@ -123,8 +127,9 @@ private:
   Handle Keep(std::shared_ptr<Inode> inode);
   std::size_t Links(const std::shared_ptr<Inode> &inode) const;
 
-  Directory names_;        // now
-  Directory synced_names_; // on the device
+  std::map<std::string, std::string> links_; // symbolic links
+  Directory names_;                          // now
+  Directory synced_names_;                   // on the device
   std::map<Handle, OpenedInode> open_;
   Handle next_handle_ = 100;
   unsigned long next_temporary_ = 0;

@@ -56,6 +56,12 @@ int main(int argc, char **argv) {
       "pe32_plus_narrow_tree",
       Seed(company, test_modules::WrapInPe(narrow, {.pe32_plus = true}).bytes));
   seeds.emplace_back("bare_tree", Seed("\\StringFileInfo", wide));
+  seeds.emplace_back(
+      "pe_languages",
+      Seed(company,
+           test_modules::WrapInPeResources(
+               {{1, 0x0401, wide}, {1, 0x0000, narrow}, {2, 0x0409, wide}})
+               .bytes));
 
   auto pe_loop = test_modules::WrapInPe(wide);
   Put32(pe_loop.bytes, pe_loop.resource_directory + 20, 0x80000000u);

@@ -2,13 +2,16 @@
 // queries, and damage to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/module_file_builder.h"
 #include "version_resource/module_version_block.h"
 #include "version_resource/version_info_buffer.h"
+#include "version_resource/version_tree.h"
 #include "version_resource/version_tree_writer.h"
 
 namespace {
@@ -213,6 +216,71 @@ TEST(VersionTreeTest, DeepNestingIsWalkedWithoutRecursion) {
   ASSERT_TRUE(r.ok());
   // The root is the outermost block: its own key is not part of a path.
   EXPECT_EQ(r.Text(path.substr(2)), "deep");
+}
+
+TEST(VersionTreeTest, Utf8TextKeepsEveryCharacter) {
+  Bytes bytes = version_resource::WriteWide(BytesBlock(
+      "VS_VERSION_INFO", {},
+      {ParentBlock(
+          "StringFileInfo",
+          {ParentBlock("040904e4", {TextBlock("CompanyName", "A\xE9ZYX")})})}));
+  // Z becomes U+205A, Y and X a surrogate pair for U+1F600.
+  const std::uint8_t z[] = {'Z', 0, 'Y', 0, 'X', 0};
+  auto at = std::search(bytes.begin(), bytes.end(), z, z + 6);
+  ASSERT_NE(at, bytes.end());
+  at[1] = 0x20;
+  at[2] = 0x3D, at[3] = 0xD8, at[4] = 0x00, at[5] = 0xDE;
+  const version_resource::version_tree::Tree tree(bytes);
+  const auto company = tree.Find(kCompany);
+  ASSERT_TRUE(company);
+  EXPECT_EQ(tree.Utf8Text(*company), "A\xC3\xA9\xE2\x81\x9A\xF0\x9F\x98\x80");
+  EXPECT_EQ(tree.Text(*company), "A\xE9???");
+}
+
+// A module with its resource in several languages or under several names:
+// the reader takes the one the platform's GetFileVersionInfo takes, the
+// resource named 1 and, of its languages, neutral, then the user's (US
+// English), then English, then the first.
+struct Choice {
+  const char *what;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>
+      resources; // name, language
+  std::size_t taken;
+};
+
+const Choice kChoices[] = {
+    {"neutral first", {{1, 0x0401}, {1, 0x0409}, {1, 0x0000}}, 2},
+    {"then US English", {{1, 0x0401}, {1, 0x0409}, {1, 0x0407}}, 1},
+    {"then English without a sublanguage", {{1, 0x0401}, {1, 0x0009}}, 1},
+    {"else the first", {{1, 0x0401}, {1, 0x0407}}, 0},
+    {"the resource named 1", {{2, 0x0000}, {1, 0x0401}}, 1},
+    {"else the first name", {{5, 0x0000}, {7, 0x0409}}, 0},
+};
+
+TEST(LanguageChoiceTest, TakesTheResourceThePlatformTakes) {
+  for (const Choice &c : kChoices) {
+    SCOPED_TRACE(c.what);
+    std::vector<test_modules::PeResource> resources;
+    for (const auto &[name, language] : c.resources) {
+      // Each one told apart by its company name.
+      resources.push_back(
+          {name, language,
+           test_modules::StandardResource(test_modules::StandardInfo(
+               1, 0, 0, 0, "Company " + std::to_string(resources.size())))});
+    }
+    const auto file = test_modules::WrapInPeResources(resources).bytes;
+    const auto found = version_resource::module_file::FindVersionResource(file);
+    ASSERT_TRUE(found);
+    const auto &expected = resources[c.taken].resource;
+    EXPECT_TRUE(std::equal(found->begin(), found->end(), expected.begin(),
+                           expected.end()));
+    const auto all = version_resource::module_file::ListVersionResources(file);
+    ASSERT_EQ(all.size(), resources.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      EXPECT_EQ(all[i].name, resources[i].name);
+      EXPECT_EQ(all[i].language, resources[i].language);
+    }
+  }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "callcounter/count_not_saved.h"
 #include "framework/broadcast_builder.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/broadcast_messages.h"
@@ -129,6 +130,17 @@ public:
     const unsigned result = Traced("PLUGPROCESS(" + SlotText(line) + ")",
                                    [&] { return e_.PLUGPROCESS(slot); });
     End(std::to_string(result));
+    // The call counter says on the slot's caption when a count was not
+    // saved; the session's status says so too.
+    const std::string caption = host_.Caption(slot);
+    if (const std::size_t at = caption.find(kCountNotSaved);
+        at != std::string::npos) {
+      out_ << "line " << line << ": the count was not saved: "
+           << TerminalText(caption.substr(
+                  at + std::char_traits<char>::length(kCountNotSaved)))
+           << '\n';
+      count_not_saved_ = true;
+    }
     on_.push_back(arrived);
   }
 
@@ -212,6 +224,9 @@ private:
   std::vector<OnLine> on_; // in order of arrival
   std::map<LPSLOT, std::uint16_t> lines_;
   std::int32_t next_multi_id_ = 1;
+
+public:
+  bool count_not_saved_ = false;
 };
 
 } // namespace
@@ -230,7 +245,8 @@ int RunSession(const PluginModule &module,
     }
   }
   session.Finish();
-  return 0;
+  // 4: the callers got their windows, but a count was not saved.
+  return session.count_not_saved_ ? 4 : 0;
 }
 
 } // namespace ventrik_host

@@ -12,6 +12,7 @@
 
 #include "tools/validator/checks.h"
 #include "tools/validator/child_process.h"
+#include "tools/validator/junit_report.h"
 
 namespace ventrik_host::validator {
 namespace {
@@ -119,7 +120,9 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
   bool loads = true;
   bool told_not_loading = false;
   const std::vector<const Check *> checks = Selected(options);
+  std::vector<CheckResult> results;
   for (const Check *check : checks) {
+    const auto started = std::chrono::steady_clock::now();
     CheckReport report;
     if (!loads) {
       report.outcome = Outcome::kSkipped;
@@ -149,9 +152,18 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
     }
     ++counts[report.outcome];
     PrintReport(out, *check, report);
+    results.push_back(
+        {check, std::move(report), std::chrono::steady_clock::now() - started});
   }
   std::error_code ec;
   fs::remove_all(work_root, ec);
+  if (options.junit_path &&
+      !WriteJUnitReport(*options.junit_path, context.module_path, context.seed,
+                        results)) {
+    err << "ventrik-host validate: cannot write " << *options.junit_path
+        << '\n';
+    return kUsageError;
+  }
 
   bool failed = false;
   out << checks.size() << (checks.size() == 1 ? " check:" : " checks:");

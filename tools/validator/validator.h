@@ -21,6 +21,8 @@ struct Options {
   std::optional<double> timeout_seconds;
   // Only these checks, whatever their level.
   std::vector<std::string> only;
+  // Also write the results here as JUnit XML.
+  std::optional<std::string> junit_path;
 };
 
 inline constexpr int kAllPassed = 0;

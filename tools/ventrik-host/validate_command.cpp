@@ -89,6 +89,9 @@ Command AddValidateCommand(CLI::App &app) {
   sub->add_option("--check", options->only,
                   "Run only this check, whatever its level; may be repeated")
       ->allow_extra_args(false);
+  sub->add_option("--junit", options->junit_path,
+                  "Also write the results to this file as JUnit XML, which "
+                  "CI systems show");
   sub->add_flag("--list", *list, "List the checks and exit");
   return {sub, [options, list] {
             if (*list) {

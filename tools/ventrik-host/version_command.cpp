@@ -1,9 +1,15 @@
 // "version": prints the version resource of a module file, ELF or PE: the
-// fixed record as dotted versions, every string of every table, and the
-// translations.  It reads the file the way the version check does.
+// fixed record as dotted versions, the strings of the table the version
+// check reads, and the translations; with --all, every table of every
+// resource the file holds, in every language.  The default reads the file
+// the way the version check does.
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,7 @@
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
 #include "tools/ventrik-host/named_file.h"
+#include "version_resource/module_version_block.h"
 #include "version_resource/version_tree.h"
 
 namespace ventrik_host {
@@ -20,6 +27,8 @@ namespace {
 
 using version_resource::version_tree::Node;
 using version_resource::version_tree::Tree;
+
+const char kCommand[] = "version";
 
 std::string Dotted(std::uint32_t ms, std::uint32_t ls) {
   return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +
@@ -53,10 +62,38 @@ void PrintFixed(const Tree &tree, const Node &root, std::ostream &out) {
       << Hex(Word(fixed, 40)) << '\n';
 }
 
-void PrintStrings(const Tree &tree, const Node &info, std::ostream &out) {
+// The key of the table the version check reads: the first translation's
+// language and code page, "%04x%04x".
+std::optional<std::string> CheckedTable(const Tree &tree) {
+  const auto translation = tree.Find("\\VarFileInfo\\Translation");
+  if (!translation) {
+    return std::nullopt;
+  }
+  const auto value = tree.Value(*translation);
+  if (value.size() < 4) {
+    return std::nullopt;
+  }
+  char key[16];
+  std::snprintf(key, sizeof key, "%04x%04x", value[0] | (value[1] << 8),
+                value[2] | (value[3] << 8));
+  return key;
+}
+
+// Every table, or only the one named `only`.
+void PrintStrings(const Tree &tree, const Node &info,
+                  const std::optional<std::string> &only,
+                  const std::optional<std::string> &checked,
+                  std::ostream &out) {
   for (auto table = tree.FirstChild(info); table;
        table = tree.NextChild(info, *table)) {
-    out << "StringFileInfo " << table->key << ":\n";
+    const bool is_checked =
+        checked &&
+        version_resource::version_tree::KeyEquals(table->key, *checked);
+    if (only && !version_resource::version_tree::KeyEquals(table->key, *only)) {
+      continue;
+    }
+    out << "StringFileInfo " << table->key
+        << (is_checked ? " (the table the version check reads)" : "") << ":\n";
     for (auto entry = tree.FirstChild(*table); entry;
          entry = tree.NextChild(*table, *entry)) {
       std::string name = entry->key;
@@ -93,9 +130,96 @@ void PrintVars(const Tree &tree, const Node &info, std::ostream &out) {
   }
 }
 
-int PrintVersion(const std::string &path, std::ostream &out) {
+// One tree: its fixed record, its strings (all, or the checked table's
+// only) and its translations.  The number of tables left out.
+int PrintTree(const Tree &tree, const Node &root, bool all, std::ostream &out) {
+  const auto checked = CheckedTable(tree);
+  PrintFixed(tree, root, out);
+  int left_out = 0;
+  bool printed = false;
+  for (auto child = tree.FirstChild(root); child;
+       child = tree.NextChild(root, *child)) {
+    if (!version_resource::version_tree::KeyEquals(child->key,
+                                                   "StringFileInfo")) {
+      continue;
+    }
+    for (auto table = tree.FirstChild(*child); table;
+         table = tree.NextChild(*child, *table)) {
+      const bool shown =
+          all || (checked && version_resource::version_tree::KeyEquals(
+                                 table->key, *checked));
+      printed = printed || shown;
+      left_out += shown ? 0 : 1;
+    }
+    PrintStrings(tree, *child, all ? std::nullopt : checked, checked, out);
+  }
+  if (!all && !printed) {
+    out << "Strings:           none for the first translation"
+        << (checked ? " (" + *checked + ")" : std::string()) << '\n';
+  }
+  for (auto child = tree.FirstChild(root); child;
+       child = tree.NextChild(root, *child)) {
+    if (version_resource::version_tree::KeyEquals(child->key, "VarFileInfo")) {
+      PrintVars(tree, *child, out);
+    }
+  }
+  return left_out;
+}
+
+// The file's bytes, for the list of its resources; empty when it is too
+// large to be a module or cannot be read.
+std::vector<std::uint8_t> ReadModuleFile(const std::string &path) {
+  constexpr std::streamoff kLargest = std::streamoff{1} << 30;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+  if (size <= 0 || size > kLargest) {
+    return {};
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char *>(bytes.data()), size);
+  return in ? bytes : std::vector<std::uint8_t>();
+}
+
+std::string ResourceName(std::uint32_t name) {
+  return (name & 0x80000000u) ? "a named resource"
+                              : "resource " + std::to_string(name);
+}
+
+// --all: every resource of the file, each tree whole.
+int PrintEveryResource(const std::string &path, std::ostream &out) {
+  const auto file = ReadModuleFile(path);
+  const auto resources =
+      version_resource::module_file::ListVersionResources(file);
+  const auto chosen = version_resource::module_file::FindVersionResource(file);
+  if (resources.empty()) {
+    return Fail(ExitStatus::kFailed, kCommand,
+                path + " has no version resource");
+  }
+  out << "Version resources of " << path << ": " << resources.size() << '\n';
+  for (const auto &resource : resources) {
+    char language[16];
+    std::snprintf(language, sizeof language, "%04x", resource.language);
+    const bool is_chosen = chosen && chosen->data() == resource.data.data();
+    out << "\n== " << ResourceName(resource.name) << ", language " << language
+        << (is_chosen ? " (the one the version check reads)" : "") << '\n';
+    const Tree tree(resource.data);
+    const auto root = tree.Root();
+    if (!root) {
+      out << "damaged: no readable tree\n";
+      continue;
+    }
+    PrintTree(tree, *root, true, out);
+  }
+  return ToInt(ExitStatus::kDone);
+}
+
+int PrintVersion(const std::string &path, bool all, std::ostream &out) {
   if (const std::string why = UnusableFile(path); !why.empty()) {
-    return Fail(ExitStatus::kUnusableFile, "version", why);
+    return Fail(ExitStatus::kUnusableFile, kCommand, why);
+  }
+  if (all) {
+    return PrintEveryResource(path, out);
   }
   std::uint32_t handle = 0;
   const std::uint32_t size =
@@ -103,15 +227,16 @@ int PrintVersion(const std::string &path, std::ostream &out) {
   std::vector<std::uint8_t> buffer(size);
   if (size == 0 ||
       !win16::GetFileVersionInfo(path.c_str(), handle, size, buffer.data())) {
-    return Fail(ExitStatus::kFailed, "version",
+    return Fail(ExitStatus::kFailed, kCommand,
                 path + " has no version resource");
   }
   // The buffer starts with the tree as the module holds it.
-  const std::size_t length = buffer[0] | (buffer[1] << 8);
+  const std::size_t length =
+      std::min<std::size_t>(buffer[0] | (buffer[1] << 8), buffer.size());
   const Tree tree(version_resource::bytes::Bytes(buffer.data(), length));
   const auto root = tree.Root();
   if (!root) {
-    return Fail(ExitStatus::kFailed, "version",
+    return Fail(ExitStatus::kFailed, kCommand,
                 path + " has no version resource");
   }
   out << "Version resource of " << path << " (" << length << " bytes, "
@@ -119,31 +244,48 @@ int PrintVersion(const std::string &path, std::ostream &out) {
               ? "32-bit"
               : "16-bit")
       << " form)\n";
-  PrintFixed(tree, *root, out);
-  for (auto child = tree.FirstChild(*root); child;
-       child = tree.NextChild(*root, *child)) {
-    if (version_resource::version_tree::KeyEquals(child->key,
-                                                  "StringFileInfo")) {
-      PrintStrings(tree, *child, out);
-    } else if (version_resource::version_tree::KeyEquals(child->key,
-                                                         "VarFileInfo")) {
-      PrintVars(tree, *child, out);
-    }
+  const int tables_left_out = PrintTree(tree, *root, false, out);
+  const std::size_t resources =
+      version_resource::module_file::ListVersionResources(ReadModuleFile(path))
+          .size();
+  std::string more;
+  if (tables_left_out > 0) {
+    more = std::to_string(tables_left_out) + " more string table" +
+           (tables_left_out > 1 ? "s" : "");
   }
-  return 0;
+  if (resources > 1) {
+    more += (more.empty() ? "" : ", ") + std::to_string(resources - 1) +
+            " more resource" + (resources > 2 ? "s" : "") +
+            " in other languages";
+  }
+  if (!more.empty()) {
+    out << "(" << more << ": --all shows every one)\n";
+  }
+  return ToInt(ExitStatus::kDone);
 }
 
 } // namespace
 
 Command AddVersionCommand(CLI::App &app) {
   auto module_path = std::make_shared<std::string>(DefaultModulePath());
+  auto all = std::make_shared<bool>(false);
   CLI::App *sub = app.add_subcommand(
-      "version", "Print the version resource of a module file (ELF or PE): "
-                 "its versions, every string of every table, and the "
-                 "translations.  Exits 1 when it has none.");
+      "version", "Print the version resource of a module file (ELF or PE) "
+                 "as the version check reads it: its versions, the strings "
+                 "of the table of its first translation, and the "
+                 "translations.");
+  sub->footer("A module may carry its resource in several languages: the "
+              "one read is the platform's choice (the resource named 1, "
+              "then neutral, English (United States), English, the "
+              "first).\n\nExample:\n  ventrik-host version --all "
+              "build/default/Ventrik.so");
   sub->add_option("module", *module_path, "The module file to read")
       ->capture_default_str();
-  return {sub, [module_path] { return PrintVersion(*module_path, std::cout); }};
+  sub->add_flag("--all", *all,
+                "Print every table of every resource, in every language");
+  return {sub, [module_path, all] {
+            return PrintVersion(*module_path, *all, std::cout);
+          }};
 }
 
 } // namespace ventrik_host

@@ -126,12 +126,17 @@ foreach(line IN LISTS dump)
   elseif(section STREQUAL "imports" AND
          line MATCHES "^[ \t]*([0-9a-f]+)[ \t]+([0-9a-f]+)[ \t]+(.+)$")
     set(thunk ${CMAKE_MATCH_1})
-    set(hint ${CMAKE_MATCH_2})
     set(what ${CMAKE_MATCH_3})
-    # An import by ordinal has the top bit of its 64-bit thunk set.
+    # An import by ordinal has the top bit of its thunk set (64 bits in a
+    # PE32+ DLL, 32 in a PE32 one) and the ordinal in its low 16 bits;
+    # objdump prints the ordinal column in hex for the one, in decimal for
+    # the other, so it is read from the thunk.
     string(LENGTH "${thunk}" digits)
-    if(digits EQUAL 16 AND thunk MATCHES "^8" AND what STREQUAL "<none>")
-      math(EXPR ordinal "0x${hint}")
+    if((digits EQUAL 16 OR digits EQUAL 8) AND thunk MATCHES "^8" AND
+       what STREQUAL "<none>")
+      math(EXPR low "${digits} - 4")
+      string(SUBSTRING "${thunk}" ${low} 4 low)
+      math(EXPR ordinal "0x${low}")
       list(APPEND imports_${dll} "ordinal:${ordinal}")
     else()
       string(REGEX REPLACE " .*" "" what "${what}")

@@ -54,6 +54,20 @@ protected:
     }
     return error;
   }
+  // Where `path` leads, its last name followed too when it is a link.
+  Error Follow(const std::string &path, files::Place &place) {
+    Error error = files_.Find(path, place);
+    if (error == Error::kNone) {
+      error = files_.FollowLink(place);
+      if (error != Error::kNone) {
+        files_.Close(place.directory);
+        place.directory = files::kNoFile;
+      } else {
+        places_.push_back(place);
+      }
+    }
+    return error;
+  }
 
   files::FileSystem &files_ = files::PlatformFileSystem();
   fs::path dir_;
@@ -68,7 +82,6 @@ TEST_F(PlatformFileSystemTest, ANewFileBesideTheRecordReplacesItWhole) {
 #endif
   files::Place place;
   ASSERT_EQ(Find(target, place), Error::kNone);
-  EXPECT_TRUE(place.exists);
   EXPECT_EQ(place.name, "record.cfg");
   files::OpenFile record;
   ASSERT_EQ(files_.Open(place, place.name, record), Error::kNone);
@@ -105,7 +118,6 @@ TEST_F(PlatformFileSystemTest, ANewFileBesideTheRecordReplacesItWhole) {
 TEST_F(PlatformFileSystemTest, WhatDoesNotOpenSaysWhy) {
   files::Place place;
   ASSERT_EQ(Find(Path("missing"), place), Error::kNone);
-  EXPECT_FALSE(place.exists);
   files::OpenFile opened;
   EXPECT_EQ(files_.Open(place, "missing", opened), Error::kMissing);
   fs::create_directory(dir_ / "sub");
@@ -183,10 +195,15 @@ TEST_F(PlatformFileSystemTest, AFifoOrADeviceIsNotOpenedAsAFile) {
   ASSERT_EQ(Find(Path("fifo"), place), Error::kNone);
   files::OpenFile opened;
   EXPECT_EQ(files_.Open(place, "fifo", opened), Error::kNotRegular);
+  fs::create_symlink("fifo", dir_ / "link");
+  EXPECT_EQ(files_.Open(place, "link", opened), Error::kIsLink);
+  // As a lock file it opens at once, or not at all, and never waits.
   files::Handle lock = files::kNoFile;
   bool created = false;
-  EXPECT_EQ(files_.OpenOrCreate(place, "fifo", lock, created),
-            Error::kNotRegular);
+  if (files_.OpenOrCreate(place, "fifo", lock, created) == Error::kNone) {
+    files_.Close(lock);
+  }
+  EXPECT_FALSE(created);
 }
 
 // A read-only file is opened for reading, and said to be read-only.
@@ -231,12 +248,12 @@ TEST_F(PlatformFileSystemTest, OnlyTrustedLinksToRegularFilesAreFollowed) {
       {"to-directory", Error::kUntrustedLink, "", ""},
       {"to-fifo", Error::kUntrustedLink, "", ""},
       {"to-device", Error::kUntrustedLink, "", ""},
-      {"loop-a", Error::kFailed, "", ""},
+      {"loop-a", Error::kUntrustedLink, "", ""},
   };
   const std::string base = dir_.string() + "/";
   for (const auto &c : cases) {
     files::Place place;
-    EXPECT_EQ(Find(base + c.path, place), c.error) << c.path;
+    EXPECT_EQ(Follow(base + c.path, place), c.error) << c.path;
     if (c.error == Error::kNone) {
       EXPECT_TRUE(place.directory_path.size() >= std::strlen(c.directory) &&
                   place.directory_path.compare(
@@ -256,11 +273,11 @@ TEST_F(PlatformFileSystemTest, OnlyTrustedLinksToRegularFilesAreFollowed) {
   const uid_t nobody = 65534;
   ASSERT_EQ(::lchown((dir_ / "own").c_str(), nobody, nobody), 0);
   files::Place place;
-  EXPECT_EQ(files_.Find(base + "own", place), Error::kUntrustedLink);
+  EXPECT_EQ(Follow(base + "own", place), Error::kUntrustedLink);
   // The same link in a directory of that user: the owner could have put
   // anything there anyway.
   ASSERT_EQ(::chown(dir_.c_str(), nobody, nobody), 0);
-  EXPECT_EQ(Find(base + "own", place), Error::kNone);
+  EXPECT_EQ(Follow(base + "own", place), Error::kNone);
   ASSERT_EQ(::chown(dir_.c_str(), 0, 0), 0);
 }
 #endif

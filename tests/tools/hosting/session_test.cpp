@@ -142,4 +142,22 @@ TEST(SessionTest, SendsEntersAllHeresAndLeaves) {
   EXPECT_THAT(out.str(), HasSubstr("| | Last Caller : Ann "));
 }
 
+// Every caller gets the window; a count not saved is said, and ends the
+// session with status 4.
+TEST(SessionTest, ACountNotSavedIsSaidAndEndsWithStatus4) {
+  BoardDirectory board;
+  BoardDirectory::Write("call_cnt.cfg", "41,\"Caller A\"");
+  std::filesystem::permissions("call_cnt.cfg",
+                               std::filesystem::perms::owner_read);
+  std::istringstream script("call 1 --first Ann\ncall 2 --first Bob\n");
+  const auto events = ventrik_host::ParseScript(script, "s").events;
+  ventrik_host::PluginModule module(ModulePath(kVariants[0].file));
+  ASSERT_TRUE(module.IsOpen()) << module.Error();
+  std::ostringstream out;
+  EXPECT_EQ(ventrik_host::RunSession(module, events, {}, out), 4);
+  EXPECT_THAT(out.str(), HasSubstr("line 2: the count was not saved: "
+                                   "call_cnt.cfg: it is read-only\n"));
+  EXPECT_EQ(BoardDirectory::Read("call_cnt.cfg"), "41,\"Caller A\"");
+}
+
 } // namespace

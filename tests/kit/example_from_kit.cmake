@@ -1,0 +1,110 @@
+# Builds examples/who-is-online as an author would, from the kit alone, and
+# runs its tests (the session of three callers; on POSIX the validator at
+# level 3):
+#  - FROM=install: the kit installed with cmake --install into a scratch
+#    prefix;
+#  - FROM=package: the Debian package made with cpack, unpacked with
+#    dpkg -x into a scratch root.
+# The example is copied out of the tree first, and its build may name no
+# path into the tree.  Everything happens in a scratch directory of its own
+# that is removed afterwards.
+#
+# cmake -DFROM=install|package -DBUILD_DIR=.. -DSOURCE_DIR=.. -DGENERATOR=..
+#       -DBUILD_TYPE=.. -DCXX=.. -DCXX_FLAGS=.. -DLINKER_FLAGS=..
+#       [-DTOOLCHAIN=file name in the kit's CMake directory]
+#       -P example_from_kit.cmake
+cmake_minimum_required(VERSION 3.25)
+
+string(RANDOM LENGTH 8 tag)
+if(DEFINED ENV{TMPDIR})
+  set(scratch $ENV{TMPDIR}/ventrik-kit-${tag})
+else()
+  set(scratch /tmp/ventrik-kit-${tag})
+endif()
+file(MAKE_DIRECTORY ${scratch})
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
+                  OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    file(REMOVE_RECURSE ${scratch})
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command}: ${status}\n${output}")
+  endif()
+endfunction()
+
+if(FROM STREQUAL "install")
+  set(prefix ${scratch}/kit)
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+elseif(FROM STREQUAL "package")
+  run(${CMAKE_CPACK_COMMAND} -G DEB -B ${scratch}/package
+      --config ${BUILD_DIR}/CPackConfig.cmake)
+  file(GLOB packages ${scratch}/package/*.deb)
+  list(LENGTH packages count)
+  if(NOT count EQUAL 1)
+    file(REMOVE_RECURSE ${scratch})
+    message(FATAL_ERROR "cpack made ${count} packages: ${packages}")
+  endif()
+  run(dpkg-deb --info ${packages})
+  run(dpkg -x ${packages} ${scratch}/root)
+  set(prefix ${scratch}/root/usr)
+else()
+  message(FATAL_ERROR "FROM is install or package, not '${FROM}'")
+endif()
+
+file(GLOB config_dir LIST_DIRECTORIES true ${prefix}/lib*/cmake/Ventrik
+     ${prefix}/lib/*/cmake/Ventrik)
+if(NOT config_dir)
+  file(REMOVE_RECURSE ${scratch})
+  message(FATAL_ERROR "no lib/cmake/Ventrik under ${prefix}")
+endif()
+list(GET config_dir 0 config_dir)
+
+# Every header the kit installs finds the headers it includes in the kit.
+file(GLOB_RECURSE headers ${prefix}/include/ventrik/*.h)
+if(NOT headers)
+  file(REMOVE_RECURSE ${scratch})
+  message(FATAL_ERROR "no headers under ${prefix}/include/ventrik")
+endif()
+foreach(header IN LISTS headers)
+  file(STRINGS ${header} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+    if(NOT EXISTS ${prefix}/include/ventrik/${included})
+      file(REMOVE_RECURSE ${scratch})
+      message(FATAL_ERROR "${header} includes ${included}, which the kit "
+                          "does not install")
+    endif()
+  endforeach()
+endforeach()
+
+file(COPY ${SOURCE_DIR}/examples/who-is-online DESTINATION ${scratch})
+set(example ${scratch}/who-is-online)
+set(options -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+            -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+            "-DCMAKE_SHARED_LINKER_FLAGS=${LINKER_FLAGS}"
+            "-DCMAKE_MODULE_LINKER_FLAGS=${LINKER_FLAGS}"
+            -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+if(TOOLCHAIN)
+  # A cross build finds packages under its target's root only; the kit's
+  # directory is named instead.
+  list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${config_dir}/${TOOLCHAIN}
+                      -DVentrik_DIR=${config_dir})
+else()
+  list(APPEND options -DCMAKE_PREFIX_PATH=${prefix})
+endif()
+run(${CMAKE_COMMAND} -S ${example} -B ${example}/build ${options})
+run(${CMAKE_COMMAND} --build ${example}/build)
+
+foreach(file IN ITEMS compile_commands.json build.ninja)
+  file(READ ${example}/build/${file} text)
+  string(FIND "${text}" "${SOURCE_DIR}/" at)
+  if(NOT at EQUAL -1)
+    file(REMOVE_RECURSE ${scratch})
+    message(FATAL_ERROR "the example's ${file} names a path into the tree")
+  endif()
+endforeach()
+
+run(${CMAKE_CTEST_COMMAND} --test-dir ${example}/build --output-on-failure)
+file(REMOVE_RECURSE ${scratch})
+message(STATUS "who-is-online built from the kit (${FROM}) and its tests passed")
