@@ -113,9 +113,10 @@ void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
   files::Error error =
       fs_.OpenOrCreate(place_, lock_name, lock_, lock_file_new);
   // A directory that may not be written has no lock file to make: the
-  // record itself is locked then, and rewritten in place.
-  directory_read_only =
-      error == files::Error::kNoAccess || error == files::Error::kReadOnly;
+  // record itself is locked then, and rewritten in place.  A lock file
+  // that is there but may not be used is a failure: the peers that use it
+  // would not be kept out.
+  directory_read_only = error == files::Error::kReadOnly;
   if (error != files::Error::kNone) {
     if (!directory_read_only) {
       problem =

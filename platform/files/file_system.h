@@ -65,6 +65,8 @@ public:
                      OpenFile &opened) noexcept = 0;
   // Opens `name` in `place`'s directory for reading and writing, creating
   // it empty when missing (never through a link).  `created` tells which.
+  // kReadOnly: it is missing and the directory may not be written;
+  // kNoAccess: it is there but may not be opened so.
   virtual Error OpenOrCreate(const Place &place, const std::string &name,
                              Handle &file, bool &created) noexcept = 0;
   // Takes an exclusive advisory lock on the whole open file, which every

@@ -228,6 +228,8 @@ public:
                     0666);
       if (fd >= 0) {
         created = true;
+      } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
+        return Error::kReadOnly; // the directory may not be written
       } else if (errno != EEXIST) {
         break; // EEXIST: made by another process meanwhile; open it
       }
@@ -450,9 +452,9 @@ private:
         return fail(LastError());
       }
       if (S_ISLNK(info.st_mode)) {
+        // A loop of links leads to no file either.
         if (++links > kMaxLinks || !Trusted(info, directory)) {
-          return fail(links > kMaxLinks ? Error::kFailed
-                                        : Error::kUntrustedLink);
+          return fail(Error::kUntrustedLink);
         }
         const std::string target = ReadLink(directory, name, info.st_size);
         if (target.empty()) {

@@ -205,7 +205,12 @@ public:
           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
           nullptr);
       if (h == INVALID_HANDLE_VALUE) {
-        return LastError();
+        const Error error = LastError();
+        if (error == Error::kNoAccess &&
+            ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+          return Error::kReadOnly; // the directory may not be written
+        }
+        return error;
       }
       created = ::GetLastError() != ERROR_ALREADY_EXISTS;
       BY_HANDLE_FILE_INFORMATION info{};

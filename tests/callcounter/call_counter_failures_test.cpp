@@ -102,6 +102,8 @@ TEST_F(CallCounterFailuresTest, EveryFailureKeepsTheOldRecordAndIsSaid) {
       {"a lock file that is a directory", Step::kOpenOrCreate, 1,
        Error::kNotRegular, counted,
        "call_cnt.cfg.lock: it is not a regular file"},
+      {"a lock file that may not be written", Step::kOpenOrCreate, 1,
+       Error::kNoAccess, counted, "call_cnt.cfg.lock: permission denied"},
       {"a lock held too long", Step::kLock, 1, Error::kBusy, counted,
        "call_cnt.cfg.lock: another caller held the lock too long"},
       {"a record that is a device", Step::kOpen, 1, Error::kNotRegular, none,

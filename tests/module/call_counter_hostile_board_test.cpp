@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -245,6 +247,50 @@ TEST_F(HostileBoardTest, ARecordThatMayNotBeReadIsNotCountedOver) {
   EXPECT_EQ(shown.caption, kNotSaved + "call_cnt.cfg: permission denied");
   ::chmod(kFile, 0644);
   EXPECT_EQ(BoardDirectory::Read(kFile), "41,\"Caller A\"");
+}
+
+// A full file system, blocks or files, in a small memory file system of
+// its own: the old record stays whole, no new file is left, and the host
+// program says so with status 4.
+TEST(FullFileSystemTest, TheOldRecordStaysWholeAndTheFailureIsSaid) {
+  if (::geteuid() != 0 || std::system("unshare -m true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "a file system of its own needs root and unshare -m";
+  }
+  BoardDirectory scratch;
+  const std::string board = (scratch.Path() / "board").string();
+  fs::create_directory(board);
+  const std::string program = std::string(VENTRIK_BUILD_DIR) + "/ventrik-host";
+  // What fills it: one large file (blocks) or many empty ones (files).
+  const char *fillers[] = {
+      "dd if=/dev/zero of=fill bs=4k count=64 2>/dev/null",
+      "i=0; while (true >f$i) 2>/dev/null; do i=$((i+1)); done",
+  };
+  for (const char *fill : fillers) {
+    const std::string command =
+        "unshare -m sh -c 'mount -t tmpfs -o size=64k,nr_inodes=32 tmpfs " +
+        board + " && cd " + board +
+        " && printf 41,\\\"Caller\\ A\\\" >call_cnt.cfg && : "
+        ">call_cnt.cfg.lock && { " +
+        fill + "; true; } && \"" + program +
+        "\" call --no-wait --last Lee; echo \"status=$?\"; echo "
+        "\"record=$(cat call_cnt.cfg)\"; ls | grep -c tmp' 2>&1";
+    FILE *pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+      output.append(buffer, n);
+    }
+    ::pclose(pipe);
+    EXPECT_THAT(output, HasSubstr("| Total Calls : 42 ")) << fill << output;
+    EXPECT_THAT(output, HasSubstr("the count was not saved: call_cnt.cfg: "
+                                  "the disk is full"))
+        << fill << output;
+    EXPECT_THAT(output, HasSubstr("status=4\n")) << fill;
+    EXPECT_THAT(output, HasSubstr("record=41,\"Caller A\"\n0\n"))
+        << fill << ": the old record whole, no new file left";
+  }
 }
 
 } // namespace

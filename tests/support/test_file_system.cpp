@@ -214,7 +214,7 @@ Error TestFileSystem::OpenOrCreate(const Place &, const std::string &name,
     auto it = names_.find(name);
     if (it == names_.end()) {
       if (directory_read_only_) {
-        return Error::kNoAccess;
+        return Error::kReadOnly;
       }
       it = names_.emplace(name, std::make_shared<Inode>()).first;
       created = true;

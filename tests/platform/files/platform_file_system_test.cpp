@@ -248,7 +248,7 @@ TEST_F(PlatformFileSystemTest, OnlyTrustedLinksToRegularFilesAreFollowed) {
       {"to-directory", Error::kUntrustedLink, "", ""},
       {"to-fifo", Error::kUntrustedLink, "", ""},
       {"to-device", Error::kUntrustedLink, "", ""},
-      {"loop-a", Error::kFailed, "", ""},
+      {"loop-a", Error::kUntrustedLink, "", ""},
   };
   const std::string base = dir_.string() + "/";
   for (const auto &c : cases) {

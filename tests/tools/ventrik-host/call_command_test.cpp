@@ -56,6 +56,15 @@ TEST_F(CallCommandTest, TheHandleVariantRecordsTheHandle) {
   EXPECT_EQ(Slurp(board_ / "call_cnt.cfg"), "1,\"sysop\"");
 }
 
+// The demo caller stands in only when no part of a caller is given.
+TEST_F(CallCommandTest, APartlyGivenCallerKeepsNoDemoParts) {
+  HostRun run = Host("call --dir " + board_.string() + " --first Ann");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Slurp(board_ / "call_cnt.cfg"), "1,\"Ann  \"");
+  run = Host("call --dir " + board_.string());
+  EXPECT_EQ(Slurp(board_ / "call_cnt.cfg"), "2,\"Dana K Ryder\"");
+}
+
 TEST_F(CallCommandTest, AModuleThatCannotBeUsedIsAClearError) {
   struct Case {
     std::string module;
