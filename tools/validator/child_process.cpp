@@ -15,10 +15,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+
+#include "tools/validator/stray_processes.h"
 
 namespace ventrik_host::validator {
 
@@ -151,37 +150,6 @@ bool Drain(int fd, Transcript &transcript) {
   }
 }
 
-// The live processes of process group `group`, as "name (pid N)".
-std::vector<std::string> GroupMembers(pid_t group) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it("/proc", ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const std::string pid = it->path().filename().string();
-    if (pid.empty() || pid.find_first_not_of("0123456789") != pid.npos) {
-      continue;
-    }
-    std::ifstream file(it->path() / "stat");
-    std::string stat;
-    std::getline(file, stat);
-    // pid (name) state ppid pgrp ...; the name may hold anything.
-    const std::size_t open = stat.find('(');
-    const std::size_t close = stat.rfind(')');
-    if (open == stat.npos || close == stat.npos || close < open) {
-      continue;
-    }
-    std::istringstream fields(stat.substr(close + 1));
-    char state = 0;
-    long ppid = 0, pgrp = 0;
-    if (fields >> state >> ppid >> pgrp && pgrp == group && state != 'Z' &&
-        state != 'X') {
-      out.push_back(stat.substr(open + 1, close - open - 1) + " (pid " + pid +
-                    ")");
-    }
-  }
-  return out;
-}
-
 std::string Ending(int status) {
   if (WIFSIGNALED(status)) {
     const int sig = WTERMSIG(status);
@@ -208,6 +176,8 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
     report.findings.push_back(std::string("no pipe: ") + std::strerror(errno));
     return report;
   }
+  // Before the fork, so that nothing the module starts can get away.
+  const StrayWatch strays_watch;
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -262,11 +232,13 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
   }
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  // Whatever the module started outlives the child in its group; none of
-  // it may run on after the check.  The group is the child's own (it
-  // checks that before the body runs), so this reaches nothing else.
-  const std::vector<std::string> strays = GroupMembers(pid);
+  // Whatever the module started may outlive the child, in its group or
+  // not; none of it may run on after the check.  The group is the child's
+  // own (it checks that before the body runs), so its kill reaches
+  // nothing else.
+  const std::vector<std::string> strays = strays_watch.Running();
   ::kill(-pid, SIGKILL);
+  strays_watch.KillAll();
   if (pipe_open) {
     Drain(fds[0], transcript);
   }
