@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -44,12 +45,56 @@ void CheckRun::Send(char kind, std::string_view text) noexcept {
   }
 }
 
+void CheckRun::Step(std::string_view what) noexcept {
+  if (steps_ == nullptr) {
+    Send('S', what);
+    return;
+  }
+  const std::size_t n = std::min(what.size(), StepBoard::kCapacity);
+  steps_->length = 0;
+  std::memcpy(steps_->text, what.data(), n);
+  steps_->length = n;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A StepBoard both sides of a fork see; null if none can be made.
+class SharedStepBoard {
+public:
+  SharedStepBoard() {
+    void *p = ::mmap(nullptr, sizeof(StepBoard), PROT_READ | PROT_WRITE,
+                     MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    board_ = p == MAP_FAILED ? nullptr : static_cast<StepBoard *>(p);
+  }
+  ~SharedStepBoard() {
+    if (board_ != nullptr) {
+      ::munmap(board_, sizeof(StepBoard));
+    }
+  }
+  SharedStepBoard(const SharedStepBoard &) = delete;
+  SharedStepBoard &operator=(const SharedStepBoard &) = delete;
+
+  StepBoard *get() const noexcept { return board_; }
+  // The last step, once the child has ended.
+  std::string Text() const {
+    if (board_ == nullptr) {
+      return {};
+    }
+    std::string text(board_->text,
+                     std::min(board_->length, StepBoard::kCapacity));
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+  }
+
+private:
+  StepBoard *board_ = nullptr;
+};
+
 [[noreturn]] void RunChild(const Check &check, const CheckContext &context,
-                           int channel, pid_t parent) {
+                           int channel, StepBoard *steps, pid_t parent) {
   ::setpgid(0, 0);
   // In a group of its own the child would not see the terminal's Ctrl-C;
   // it goes when the validator goes.
@@ -63,7 +108,7 @@ using Clock = std::chrono::steady_clock;
     ::dup2(null, STDOUT_FILENO);
     ::close(null);
   }
-  CheckRun run(context, channel);
+  CheckRun run(context, channel, steps);
   // A module may write where it stands or where temporary files go; let
   // both be scratch directories.
   for (const char *name : {"TMPDIR", "TMP", "TEMP"}) {
@@ -178,6 +223,7 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
   }
   // Before the fork, so that nothing the module starts can get away.
   const StrayWatch strays_watch;
+  const SharedStepBoard steps;
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -192,7 +238,7 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
   }
   if (pid == 0) {
     ::close(fds[0]);
-    RunChild(check, context, fds[1], parent);
+    RunChild(check, context, fds[1], steps.get(), parent);
   }
   ::close(fds[1]);
   // Both sides set the group, so the kill below reaches it whoever runs
@@ -245,6 +291,9 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
   ::close(fds[0]);
   if (pidfd >= 0) {
     ::close(pidfd);
+  }
+  if (std::string step = steps.Text(); !step.empty()) {
+    report.last_step = std::move(step);
   }
 
   if (!exited) {
