@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/hosting/terminal_stream.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
-#include "tools/ventrik-host/terminal_stream.h"
 
 namespace {
 

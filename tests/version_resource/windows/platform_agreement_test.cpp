@@ -25,6 +25,20 @@ std::vector<std::uint8_t> ReadFile(const fs::path &path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A 16-bit (NE) module: 32-bit Wine's system directory holds a few, whose
+// resources the platform reads and our reader, of PE and ELF files, does
+// not claim to.
+bool IsSixteenBitModule(const std::vector<std::uint8_t> &file) {
+  if (file.size() < 0x40 || file[0] != 'M' || file[1] != 'Z') {
+    return false;
+  }
+  const std::size_t header = file[0x3C] | (file[0x3D] << 8) |
+                             (file[0x3E] << 16) |
+                             (static_cast<std::size_t>(file[0x3F]) << 24);
+  return header < file.size() - 1 && file[header] == 'N' &&
+         file[header + 1] == 'E';
+}
+
 // The tree the platform hands back, as the module holds it; empty when it
 // finds none.
 std::vector<std::uint8_t> PlatformTree(const fs::path &path) {
@@ -59,6 +73,9 @@ TEST(PlatformAgreementTest, OurReaderTakesTheTablesThePlatformTakes) {
       continue; // nothing to agree on: the platform has no resource here
     }
     const std::vector<std::uint8_t> file = ReadFile(entry.path());
+    if (IsSixteenBitModule(file)) {
+      continue;
+    }
     const auto ours = version_resource::module_file::FindVersionResource(file);
     ++compared;
     if (!ours || ours->size() < platform.size() ||

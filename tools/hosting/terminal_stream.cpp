@@ -1,5 +1,5 @@
-// The program's standard streams through TerminalText, line by line.
-#include "tools/ventrik-host/terminal_stream.h"
+// A stream's output through TerminalText, line by line.
+#include "tools/hosting/terminal_stream.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
-// The program's standard output and error, line by line through
-// TerminalText: whatever a command prints (a module's strings, the
-// validator's findings, the parser's messages quoting a value), no byte
-// of it drives the terminal.
+// A stream's output, line by line through TerminalText.  The host program
+// puts its standard output and error through it, so that whatever a
+// command prints (a module's strings, the validator's findings, the
+// parser's messages quoting a value), no byte of it drives the terminal.
 #pragma once
 
 #include <cstddef>
