@@ -3,8 +3,9 @@
 //
 //   all_here_579  the largest all-here a 16-bit length allows, into a fresh
 //                 object, which is then destroyed
-//   churn_255     on a list of 255 users, the oldest leaves and comes back
-//                 (a leave that walks the whole list, then an enter)
+//   churn_16      on a list of 16 users, the oldest leaves and comes back
+//                 (a leave of the oldest entry, then an enter)
+//   churn_255     the same on a list of 255 users
 //
 // At the end it prints the time of each framework run over its baseline.
 #include <benchmark/benchmark.h>
@@ -29,8 +30,6 @@ public:
   using Plugin::Plugin;
   std::uint16_t Type() noexcept override { return 1; }
 };
-
-constexpr std::int32_t kChurnUsers = 255;
 
 std::vector<TsBroadEnter> Users(std::size_t n) {
   std::vector<TsBroadEnter> out;
@@ -80,8 +79,8 @@ void AllHereForwardList(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * broadcast::kMaxAllHereRecords);
 }
 
-void ChurnFramework(benchmark::State &state) {
-  const std::vector<TsBroadEnter> users = Users(kChurnUsers);
+void ChurnFramework(benchmark::State &state, std::size_t count) {
+  const std::vector<TsBroadEnter> users = Users(count);
   std::vector<Message> enters, leaves;
   for (const TsBroadEnter &r : users) {
     enters.push_back(Enter(r));
@@ -94,16 +93,16 @@ void ChurnFramework(benchmark::State &state) {
   for (auto _ : state) {
     Send(object, leaves[oldest]);
     Send(object, enters[oldest]);
-    oldest = (oldest + 1) % kChurnUsers;
+    oldest = (oldest + 1) % count;
   }
-  if (object.ConnectList.Count() != kChurnUsers) {
+  if (object.ConnectList.Count() != count) {
     state.SkipWithError("the list lost its users");
   }
   state.SetItemsProcessed(state.iterations() * 2);
 }
 
-void ChurnForwardList(benchmark::State &state) {
-  const std::vector<TsBroadEnter> users = Users(kChurnUsers);
+void ChurnForwardList(benchmark::State &state, std::size_t count) {
+  const std::vector<TsBroadEnter> users = Users(count);
   std::forward_list<TsBroadEnter> list;
   for (const TsBroadEnter &r : users) {
     list.push_front(r);
@@ -119,7 +118,7 @@ void ChurnForwardList(benchmark::State &state) {
       }
     }
     list.push_front(r);
-    oldest = (oldest + 1) % kChurnUsers;
+    oldest = (oldest + 1) % count;
   }
   state.SetItemsProcessed(state.iterations() * 2);
 }
@@ -138,7 +137,7 @@ public:
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const char *name : {"all_here_579", "churn_255"}) {
+    for (const char *name : {"all_here_579", "churn_16", "churn_255"}) {
       const auto ours = cpu_.find(std::string(name) + "/framework");
       const auto base = cpu_.find(std::string(name) + "/forward_list");
       if (ours != cpu_.end() && base != cpu_.end() && base->second > 0) {
@@ -164,8 +163,13 @@ Plugin *CreatePlugin(LPSLOT slot) noexcept {
 int main(int argc, char **argv) {
   benchmark::RegisterBenchmark("all_here_579/framework", AllHereFramework);
   benchmark::RegisterBenchmark("all_here_579/forward_list", AllHereForwardList);
-  benchmark::RegisterBenchmark("churn_255/framework", ChurnFramework);
-  benchmark::RegisterBenchmark("churn_255/forward_list", ChurnForwardList);
+  for (std::size_t users : {16, 255}) {
+    const std::string name = "churn_" + std::to_string(users);
+    benchmark::RegisterBenchmark((name + "/framework").c_str(), ChurnFramework,
+                                 users);
+    benchmark::RegisterBenchmark((name + "/forward_list").c_str(),
+                                 ChurnForwardList, users);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;

@@ -58,7 +58,9 @@ void Plugin::_broadAllHere(const std::uint8_t *data,
   const std::size_t fit =
       (len - broadcast::kCountSize) / broadcast::kRecordSize;
   const std::uint8_t *records = data + broadcast::kCountSize;
-  for (std::size_t k = 0; k < std::min(count, fit); ++k) {
+  const std::size_t taken = std::min(count, fit);
+  ConnectList.ReserveMore(taken);
+  for (std::size_t k = 0; k < taken; ++k) {
     ConnectList.PushFront(RecordAt(records + k * broadcast::kRecordSize));
   }
 }

@@ -94,9 +94,9 @@ extern "C" {
 void TsSetPointer(LPSLOT slot, void *pointer) {
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%p", pointer);
     if (Watched()) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%p", pointer);
       Record("TsSetPointer", SlotNumber(state), {buf});
     }
     if (state != nullptr) {
@@ -110,9 +110,10 @@ void *TsGetPointer(LPSLOT slot) {
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
     pointer = state ? state->pointer : nullptr;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%p", pointer);
+    // Every broadcast asks for the object: no text unless it is wanted.
     if (Watched()) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%p", pointer);
       Record("TsGetPointer", SlotNumber(state), {}, buf);
     }
   });

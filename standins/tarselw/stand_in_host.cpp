@@ -1,12 +1,31 @@
 // The in-process host: slots, board, clock and the record of service calls.
 #include "standins/tarselw/stand_in_host.h"
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
 
 #include "standins/tarselw/slot_state.h"
 
 namespace tarselw {
+namespace {
+
+// Handles are ordered by address; std::less orders any pointers.
+struct {
+  bool operator()(const Host::SlotState *a, LPSLOT b) const noexcept {
+    return std::less<const TsSlotHandle *>()(&a->handle, b);
+  }
+  bool operator()(LPSLOT a, const Host::SlotState *b) const noexcept {
+    return std::less<const TsSlotHandle *>()(a, &b->handle);
+  }
+  bool operator()(const Host::SlotState *a,
+                  const Host::SlotState *b) const noexcept {
+    return std::less<const TsSlotHandle *>()(&a->handle, &b->handle);
+  }
+} constexpr HandleBefore;
+
+} // namespace
 
 Host &Host::Instance() noexcept {
   static Host host;
@@ -14,6 +33,7 @@ Host &Host::Instance() noexcept {
 }
 
 void Host::Reset() {
+  by_handle_.clear();
   slots_.clear();
   board_ = BoardSettings{};
   fixed_clock_ = false;
@@ -29,10 +49,22 @@ LPSLOT Host::OpenSlot(std::uint16_t number) {
   state->handle.number = number;
   LPSLOT slot = &state->handle;
   slots_.push_back(std::move(state));
+  try {
+    by_handle_.insert(std::upper_bound(by_handle_.begin(), by_handle_.end(),
+                                       slot, HandleBefore),
+                      slots_.back().get());
+  } catch (...) {
+    slots_.pop_back();
+    throw;
+  }
   return slot;
 }
 
 void Host::CloseSlot(LPSLOT slot) {
+  if (SlotState *state = Find(slot)) {
+    by_handle_.erase(std::lower_bound(by_handle_.begin(), by_handle_.end(),
+                                      state, HandleBefore));
+  }
   std::erase_if(slots_, [slot](const auto &s) { return &s->handle == slot; });
 }
 
@@ -45,12 +77,10 @@ std::vector<LPSLOT> Host::Slots() const {
 }
 
 Host::SlotState *Host::Find(LPSLOT slot) const noexcept {
-  for (const auto &s : slots_) {
-    if (&s->handle == slot) {
-      return s.get();
-    }
-  }
-  return nullptr;
+  const auto found = std::lower_bound(by_handle_.begin(), by_handle_.end(),
+                                      slot, HandleBefore);
+  return found != by_handle_.end() && &(*found)->handle == slot ? *found
+                                                                : nullptr;
 }
 
 UserRecord &Host::User(LPSLOT slot) {

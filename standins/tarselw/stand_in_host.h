@@ -143,7 +143,10 @@ public:
 private:
   Host() = default;
 
-  std::vector<std::unique_ptr<SlotState>> slots_;
+  std::vector<std::unique_ptr<SlotState>> slots_; // in the order opened
+  // Every service call finds its slot, so a full board must not search
+  // them all: ordered by handle, for a binary search.
+  std::vector<SlotState *> by_handle_;
   BoardSettings board_;
   bool fixed_clock_ = false;
   std::uint32_t clock_ = 0;

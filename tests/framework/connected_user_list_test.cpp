@@ -4,7 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <forward_list>
 #include <iterator>
+#include <random>
 #include <vector>
 
 namespace {
@@ -103,6 +107,51 @@ TEST(ConnectedUserListTest, Sequences) {
       EXPECT_EQ(list.Empty(), list.Count() == 0);
     }
     EXPECT_EQ(Ids(list), s.left);
+  }
+}
+
+// Many ids, repeated ones among them, against a plain list searched from
+// the front: every answer and, now and then, the whole list must agree,
+// while the table grows past its first buckets and entries go from the
+// front, the back and the middle.
+TEST(ConnectedUserListTest, AgreesWithAListSearchedFromTheFront) {
+  ConnectedUserList list;
+  std::forward_list<TsBroadEnter> model;
+  std::minstd_rand random(15);
+  const std::int32_t kExtremes[] = {INT_MIN, -1, 0, INT_MAX};
+  for (int step = 0; step < 20000; ++step) {
+    const std::int32_t id =
+        random() % 8 == 0 ? kExtremes[random() % std::size(kExtremes)]
+                          : static_cast<std::int32_t>(random() % 400) - 100;
+    // Mostly arrivals early on, mostly departures later, so the list both
+    // grows long and empties again.
+    const bool add = static_cast<int>(random() % 20000) >= step;
+    if (add) {
+      const TsBroadEnter r = Record(id, step);
+      ASSERT_TRUE(list.PushFront(r));
+      model.push_front(r);
+    } else {
+      bool found = false;
+      for (auto before = model.before_begin(), it = model.begin();
+           it != model.end(); before = it++) {
+        if (it->MultiID == id) {
+          model.erase_after(before);
+          found = true;
+          break;
+        }
+      }
+      ASSERT_EQ(list.RemoveFirst(Record(id)), found) << "step " << step;
+    }
+    if (step % 97 == 0 || step == 19999) {
+      ASSERT_EQ(list.Count(), static_cast<std::size_t>(
+                                  std::distance(model.begin(), model.end())));
+      ASSERT_TRUE(
+          std::equal(list.begin(), list.end(), model.begin(), model.end(),
+                     [](const TsBroadEnter &a, const TsBroadEnter &b) {
+                       return a.MultiID == b.MultiID && a.UserID == b.UserID;
+                     }))
+          << "step " << step;
+    }
   }
 }
 

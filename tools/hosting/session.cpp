@@ -46,11 +46,12 @@ public:
     if (options.clock) {
       host_.SetClock(*options.clock);
     }
-    host_.OnServiceCall([this](const tarselw::ServiceCall &call) {
-      if (options_.trace) {
+    // Without a trace no service call is watched, so none is put in words.
+    if (options_.trace) {
+      host_.OnServiceCall([this](const tarselw::ServiceCall &call) {
         out_ << "      " << TerminalText(call.Text()) << '\n';
-      }
-    });
+      });
+    }
     host_.OnExecDialog([this](LPSLOT slot, const tarselw::Dialog &dialog) {
       ShowWindow(slot, dialog);
     });
@@ -107,8 +108,10 @@ public:
         tarselw::QuotedText(
             std::string_view(title, ::strnlen(title, sizeof title))));
 
+    const std::vector<std::uint8_t> enter =
+        broadcast::EnterMessage(arrived.record);
     for (const OnLine &other : on_) {
-      Send(other, broadcast::EnterMessage(arrived.record));
+      Send(other, enter);
     }
     std::vector<TsBroadEnter> here;
     for (const OnLine &other : on_) {
@@ -151,8 +154,10 @@ public:
     const OnLine leaving = *it;
     on_.erase(it);
     out_ << "line " << line << ": hangs up\n";
+    const std::vector<std::uint8_t> leave =
+        broadcast::LeaveMessage(leaving.record);
     for (const OnLine &other : on_) {
-      Send(other, broadcast::LeaveMessage(leaving.record));
+      Send(other, leave);
     }
     Traced("PLUGDESTROY(" + SlotText(line) + ")", [&] {
       e_.PLUGDESTROY(leaving.slot);
@@ -182,15 +187,20 @@ private:
   // would pass it.
   void Send(const OnLine &to, const std::vector<std::uint8_t> &message) {
     std::vector<std::uint8_t> buffer(message);
+    // A full board sends hundreds of messages a call: their text is made
+    // only for a trace.
+    if (!options_.trace) {
+      e_.PLUGBROADCAST(to.slot, buffer.data(),
+                       static_cast<std::uint16_t>(buffer.size()));
+      return;
+    }
     const std::vector<std::string> lines = MessageLines(message);
     const unsigned result = Traced(
         "PLUGBROADCAST(" + SlotText(to.line) + ", " + lines[0] +
             ", len=" + std::to_string(buffer.size()) + ")",
         [&] {
-          if (options_.trace) {
-            for (std::size_t i = 1; i < lines.size(); ++i) {
-              out_ << "        " << lines[i] << '\n';
-            }
+          for (std::size_t i = 1; i < lines.size(); ++i) {
+            out_ << "        " << lines[i] << '\n';
           }
           return e_.PLUGBROADCAST(to.slot, buffer.data(),
                                   static_cast<std::uint16_t>(buffer.size()));
