@@ -49,12 +49,9 @@ std::vector<long long> CountsShown(const std::string &output) {
 
 TEST(CallCounterConcurrencyTest, EveryCallOfManyHostsIsCountedOnce) {
   BoardDirectory board;
-  const fs::path script = board.Path().string() + ".session";
-  {
-    std::ofstream out(script);
-    for (int i = 0; i < kCallsEach; ++i) {
-      out << "call 1 --first Pat --last Lee\nhangup 1\n";
-    }
+  std::string events;
+  for (int i = 0; i < kCallsEach; ++i) {
+    events += " -e 'call 1 --first Pat --last Lee' -e 'hangup 1'";
   }
   const bool rename_hosts = CanRenameHosts();
   if (!rename_hosts) {
@@ -65,11 +62,11 @@ TEST(CallCounterConcurrencyTest, EveryCallOfManyHostsIsCountedOnce) {
   std::vector<FILE *> hosts;
   for (int i = 0; i < kHosts; ++i) {
     std::string command = "'" + program + "' session -C '" +
-                          board.Path().string() + "' '" + script.string() +
-                          "' 2>&1";
+                          board.Path().string() + "'" + events + " 2>&1";
     if (rename_hosts && i % 2 == 1) {
-      command = "unshare -u sh -c 'hostname other-machine-" +
-                std::to_string(i) + " && exec \"$0\" \"$@\"' " + command;
+      command = "unshare -u sh -c \"hostname other-machine-" +
+                std::to_string(i) + " && exec \\\"\\$0\\\" \\\"\\$@\\\"\" " +
+                command;
     }
     FILE *pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -88,7 +85,6 @@ TEST(CallCounterConcurrencyTest, EveryCallOfManyHostsIsCountedOnce) {
     EXPECT_EQ(counts.size(), static_cast<std::size_t>(kCallsEach)) << output;
     shown.insert(shown.end(), counts.begin(), counts.end());
   }
-  fs::remove(script);
 
   constexpr int kCalls = kHosts * kCallsEach;
   std::sort(shown.begin(), shown.end());

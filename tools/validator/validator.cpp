@@ -162,7 +162,7 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
                         results)) {
     err << "ventrik-host validate: cannot write " << *options.junit_path
         << '\n';
-    return kUsageError;
+    return kUnusableFile;
   }
 
   bool failed = false;

@@ -28,9 +28,12 @@ struct Options {
 inline constexpr int kAllPassed = 0;
 inline constexpr int kSomeFailed = 1;
 inline constexpr int kUsageError = 2;
+// A file it was told to write (the JUnit report) could not be written.
+inline constexpr int kUnusableFile = 3;
 
 // kAllPassed when every check passed or was skipped, kSomeFailed when one
-// failed, crashed or timed out, kUsageError when it could not start.
+// failed, crashed or timed out, kUsageError when it could not start,
+// kUnusableFile when the report it was to write could not be written.
 int Validate(const Options &options, std::ostream &out, std::ostream &err);
 
 // The checks, one line each, in the order they run.

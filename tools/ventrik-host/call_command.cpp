@@ -56,7 +56,12 @@ void ShowRecord(std::ostream &out) {
     return;
   }
   files::OpenFile file;
-  if (fs.Open(place, place.name, file) == files::Error::kNone) {
+  files::Error opened = fs.Open(place, place.name, file);
+  if (opened == files::Error::kIsLink &&
+      fs.FollowLink(place) == files::Error::kNone) {
+    opened = fs.Open(place, place.name, file);
+  }
+  if (opened == files::Error::kNone) {
     constexpr std::size_t kShown = 200;
     char buffer[kShown + 1];
     const std::ptrdiff_t n = fs.Read(file.file, buffer, sizeof buffer);

@@ -129,9 +129,10 @@ TEST_F(JUnitReportTest, ValidateWritesTheReportOfItsRun) {
   EXPECT_EQ(suite.attribute("errors").as_int(), 0);
   EXPECT_TRUE(suite.find_child_by_attribute("testcase", "name", "load"));
 
+  // A report it cannot write is an unusable file.
   EXPECT_EQ(RunValidate("--level 1 --junit '" + Path("no/dir/x.xml") + "' '" +
                         std::string(VENTRIK_BUILD_DIR) + "/Ventrik.so'"),
-            2);
+            3);
 }
 
 } // namespace
