@@ -1,7 +1,8 @@
 // A module whose PLUGPROCESS starts a process that never ends: the check
 // must not pass while it runs on, nor leave it running.  The second call
-// starts one the way a daemon does (a new session, and its parent gone),
-// which no process group of the check's reaches.
+// starts one the way a daemon does (in a new session, its parent gone
+// before the call returns), which no process group of the check's reaches.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <new>
@@ -25,12 +26,14 @@ public:
       if (::fork() == 0) {
         RunForever();
       }
-    } else if (::fork() == 0) {
+    } else if (const pid_t middle = ::fork(); middle == 0) {
       ::setsid();
       if (::fork() == 0) {
         RunForever();
       }
       ::_exit(0);
+    } else if (middle > 0) {
+      ::waitpid(middle, nullptr, 0);
     }
     return 0;
   }
