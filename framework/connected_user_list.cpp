@@ -127,12 +127,8 @@ bool ConnectedUserList::Index(Entry *entry) noexcept {
 
 bool ConnectedUserList::BuildIndex() noexcept {
   MakeRoomFor(count_);
-  Entry *oldest = newest_;
-  while (oldest != nullptr && oldest->older != nullptr) {
-    oldest = oldest->older;
-  }
   // Oldest first, as they came, so that each chain ends newest first.
-  for (Entry *entry = oldest; entry != nullptr; entry = entry->newer) {
+  for (Entry *entry = oldest_; entry != nullptr; entry = entry->newer) {
     if (!Index(entry)) {
       std::fill(slots_, slots_ + SlotCount(), Slot{});
       ids_ = 0;
@@ -161,9 +157,7 @@ bool ConnectedUserList::PushFront(const TsBroadEnter &record) noexcept {
     spare_ = entry;
     return false;
   }
-  if (newest_ != nullptr) {
-    newest_->newer = entry;
-  }
+  (newest_ != nullptr ? newest_->newer : oldest_) = entry;
   newest_ = entry;
   ++count_;
   return true;
@@ -194,9 +188,7 @@ bool ConnectedUserList::RemoveFirst(const TsBroadEnter &record) noexcept {
     }
   }
   (entry->newer != nullptr ? entry->newer->older : newest_) = entry->older;
-  if (entry->older != nullptr) {
-    entry->older->newer = entry->newer;
-  }
+  (entry->older != nullptr ? entry->older->newer : oldest_) = entry->newer;
   // Kept for the next insertion: on a busy board every leave is soon
   // followed by an enter.
   if (spare_ == nullptr) {

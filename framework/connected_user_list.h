@@ -111,6 +111,7 @@ private:
   bool BuildIndex() noexcept;
 
   Entry *newest_ = nullptr;
+  Entry *oldest_ = nullptr; // where indexing starts
   // The table is made at the first removal, so that a list that only
   // fills and goes never pays for it.
   bool indexed_ = false;
