@@ -4,10 +4,13 @@
 // may crash or hang with the module.  It tells the parent what it is doing
 // (Step), what it found wrong (Fail), what is worth knowing either way
 // (Note), or that it does not apply (Skip).  Every message goes out as it
-// is made, so a crash loses none of them.
+// is made, so a crash loses none of them; the step is written to memory
+// the parent shares (a StepBoard), so that a check may take a step per
+// input at the cost of a copy, not of a message.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,15 +27,25 @@ struct CheckContext {
   std::string temp_dir;
 };
 
+// What the child is doing, in memory shared with the parent, which reads
+// it once the child has ended.
+struct StepBoard {
+  static constexpr std::size_t kCapacity = 1024;
+  std::size_t length; // 0 while a step is being written
+  char text[kCapacity];
+};
+
 // The child's side of the conversation with the parent.
 class CheckRun {
 public:
-  CheckRun(const CheckContext &context, int channel) noexcept
-      : context_(context), channel_(channel) {}
+  // Without a board, steps go over the channel like the other messages.
+  CheckRun(const CheckContext &context, int channel,
+           StepBoard *steps = nullptr) noexcept
+      : context_(context), channel_(channel), steps_(steps) {}
 
   const CheckContext &Context() const noexcept { return context_; }
 
-  void Step(std::string_view what) noexcept { Send('S', what); }
+  void Step(std::string_view what) noexcept;
   void Note(std::string_view what) noexcept { Send('N', what); }
   void Fail(std::string_view what) noexcept {
     failed_ = true;
@@ -60,6 +73,7 @@ private:
 
   const CheckContext &context_;
   int channel_;
+  StepBoard *steps_;
   bool failed_ = false;
   bool skipped_ = false;
 };

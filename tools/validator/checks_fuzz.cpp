@@ -4,7 +4,7 @@
 // handling (whole records, MultiIDs from a small pool so leaves find their
 // entries, this slot's own user now and then) and break it often enough to
 // test the edges: cut short, padded, wrong counts, names without a NUL.
-// Each input sits in a buffer that ends at an inaccessible page.  The same
+// Each input ends where an inaccessible page begins.  The same
 // seed gives the same inputs, so a failure replays with --seed.
 #include <cstring>
 #include <random>
@@ -160,6 +160,9 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
     module.Create(slot);
   }
 
+  // One buffer for every input, each placed to end at its guard page: a
+  // mapping per input would cost more than the input.
+  GuardedBuffer arena(kMaxLen);
   Inputs inputs(seed);
   int broadcasts = 0, commands = 0, receives = 0, recreated = 0;
   for (int i = 1; i <= count; ++i) {
@@ -182,11 +185,11 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
       sender = inputs.Sender();
     }
     const bool null = bytes.empty() && inputs.OneIn(2);
-    GuardedBuffer held(bytes.size());
+    std::uint8_t *held = arena.data() + arena.size() - bytes.size();
     if (!bytes.empty()) {
-      std::memcpy(held.data(), bytes.data(), bytes.size());
+      std::memcpy(held, bytes.data(), bytes.size());
     }
-    std::uint8_t *data = null ? nullptr : held.data();
+    std::uint8_t *data = null ? nullptr : held;
     const auto len = static_cast<std::uint16_t>(bytes.size());
     const std::string shape =
         "len " + std::to_string(len) +

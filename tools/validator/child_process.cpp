@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -15,10 +16,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+
+#include "tools/validator/stray_processes.h"
 
 namespace ventrik_host::validator {
 
@@ -45,12 +45,56 @@ void CheckRun::Send(char kind, std::string_view text) noexcept {
   }
 }
 
+void CheckRun::Step(std::string_view what) noexcept {
+  if (steps_ == nullptr) {
+    Send('S', what);
+    return;
+  }
+  const std::size_t n = std::min(what.size(), StepBoard::kCapacity);
+  steps_->length = 0;
+  std::memcpy(steps_->text, what.data(), n);
+  steps_->length = n;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A StepBoard both sides of a fork see; null if none can be made.
+class SharedStepBoard {
+public:
+  SharedStepBoard() {
+    void *p = ::mmap(nullptr, sizeof(StepBoard), PROT_READ | PROT_WRITE,
+                     MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    board_ = p == MAP_FAILED ? nullptr : static_cast<StepBoard *>(p);
+  }
+  ~SharedStepBoard() {
+    if (board_ != nullptr) {
+      ::munmap(board_, sizeof(StepBoard));
+    }
+  }
+  SharedStepBoard(const SharedStepBoard &) = delete;
+  SharedStepBoard &operator=(const SharedStepBoard &) = delete;
+
+  StepBoard *get() const noexcept { return board_; }
+  // The last step, once the child has ended.
+  std::string Text() const {
+    if (board_ == nullptr) {
+      return {};
+    }
+    std::string text(board_->text,
+                     std::min(board_->length, StepBoard::kCapacity));
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+  }
+
+private:
+  StepBoard *board_ = nullptr;
+};
+
 [[noreturn]] void RunChild(const Check &check, const CheckContext &context,
-                           int channel, pid_t parent) {
+                           int channel, StepBoard *steps, pid_t parent) {
   ::setpgid(0, 0);
   // In a group of its own the child would not see the terminal's Ctrl-C;
   // it goes when the validator goes.
@@ -64,7 +108,7 @@ using Clock = std::chrono::steady_clock;
     ::dup2(null, STDOUT_FILENO);
     ::close(null);
   }
-  CheckRun run(context, channel);
+  CheckRun run(context, channel, steps);
   // A module may write where it stands or where temporary files go; let
   // both be scratch directories.
   for (const char *name : {"TMPDIR", "TMP", "TEMP"}) {
@@ -151,37 +195,6 @@ bool Drain(int fd, Transcript &transcript) {
   }
 }
 
-// The live processes of process group `group`, as "name (pid N)".
-std::vector<std::string> GroupMembers(pid_t group) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it("/proc", ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const std::string pid = it->path().filename().string();
-    if (pid.empty() || pid.find_first_not_of("0123456789") != pid.npos) {
-      continue;
-    }
-    std::ifstream file(it->path() / "stat");
-    std::string stat;
-    std::getline(file, stat);
-    // pid (name) state ppid pgrp ...; the name may hold anything.
-    const std::size_t open = stat.find('(');
-    const std::size_t close = stat.rfind(')');
-    if (open == stat.npos || close == stat.npos || close < open) {
-      continue;
-    }
-    std::istringstream fields(stat.substr(close + 1));
-    char state = 0;
-    long ppid = 0, pgrp = 0;
-    if (fields >> state >> ppid >> pgrp && pgrp == group && state != 'Z' &&
-        state != 'X') {
-      out.push_back(stat.substr(open + 1, close - open - 1) + " (pid " + pid +
-                    ")");
-    }
-  }
-  return out;
-}
-
 std::string Ending(int status) {
   if (WIFSIGNALED(status)) {
     const int sig = WTERMSIG(status);
@@ -208,6 +221,9 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
     report.findings.push_back(std::string("no pipe: ") + std::strerror(errno));
     return report;
   }
+  // Before the fork, so that nothing the module starts can get away.
+  const StrayWatch strays_watch;
+  const SharedStepBoard steps;
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -222,7 +238,7 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
   }
   if (pid == 0) {
     ::close(fds[0]);
-    RunChild(check, context, fds[1], parent);
+    RunChild(check, context, fds[1], steps.get(), parent);
   }
   ::close(fds[1]);
   // Both sides set the group, so the kill below reaches it whoever runs
@@ -262,17 +278,22 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
   }
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  // Whatever the module started outlives the child in its group; none of
-  // it may run on after the check.  The group is the child's own (it
-  // checks that before the body runs), so this reaches nothing else.
-  const std::vector<std::string> strays = GroupMembers(pid);
+  // Whatever the module started may outlive the child, in its group or
+  // not; none of it may run on after the check.  The group is the child's
+  // own (it checks that before the body runs), so its kill reaches
+  // nothing else.
+  const std::vector<std::string> strays = strays_watch.Running();
   ::kill(-pid, SIGKILL);
+  strays_watch.KillAll();
   if (pipe_open) {
     Drain(fds[0], transcript);
   }
   ::close(fds[0]);
   if (pidfd >= 0) {
     ::close(pidfd);
+  }
+  if (std::string step = steps.Text(); !step.empty()) {
+    report.last_step = std::move(step);
   }
 
   if (!exited) {

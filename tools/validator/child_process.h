@@ -3,9 +3,9 @@
 // The child reports over a pipe, one message per line; the parent waits on
 // the pipe and on a pidfd of the child with the time left as the poll
 // timeout, so nothing sleeps for a fixed time.  A child that is still
-// running at the deadline is killed; after every check the child's process
-// group is killed too, and a check whose module left processes running in
-// it fails.
+// running at the deadline is killed; after every check whatever the child
+// started is killed too (see StrayWatch), and a check whose module left
+// processes running fails.
 #pragma once
 
 #include <chrono>
