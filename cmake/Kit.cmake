@@ -25,7 +25,8 @@ install(FILES
 # A Windows kit is used from a cross build as ours is: the toolchain file
 # it was built with, and the Wine runner its emulator setting names.
 if(WIN32)
-  install(FILES ${CMAKE_TOOLCHAIN_FILE} DESTINATION ${VENTRIK_INSTALL_CMAKEDIR})
+  install(FILES ${CMAKE_TOOLCHAIN_FILE} ${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake
+          DESTINATION ${VENTRIK_INSTALL_CMAKEDIR})
   install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/wine-run
           DESTINATION ${VENTRIK_INSTALL_CMAKEDIR})
 endif()
