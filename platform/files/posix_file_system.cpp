@@ -60,6 +60,24 @@ Error FromErrno(int code) {
 
 Error LastError() { return FromErrno(errno); }
 
+// Writes all `size` bytes through `write_some` (write or pwrite), which may
+// take fewer at a time or be interrupted.
+template <typename WriteSome>
+Error WriteAll(const char *data, std::size_t size, WriteSome write_some) {
+  while (size > 0) {
+    const ssize_t n = write_some(data, size);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return LastError();
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return Error::kNone;
+}
+
 // Splits a path into its components; "." and empty ones are dropped.
 void PushComponents(const std::string &path, std::vector<std::string> &stack) {
   std::vector<std::string> parts;
@@ -333,35 +351,22 @@ public:
 
   Error Write(Handle file, const char *data,
               std::size_t size) noexcept override {
-    while (size > 0) {
-      const ssize_t n = ::write(file, data, size);
-      if (n < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        return LastError();
-      }
-      data += n;
-      size -= static_cast<std::size_t>(n);
-    }
-    return Error::kNone;
+    return WriteAll(data, size, [file](const char *from, std::size_t n) {
+      return ::write(file, from, n);
+    });
   }
 
   Error WriteAt(Handle file, std::uint64_t offset, const char *data,
                 std::size_t size) noexcept override {
-    while (size > 0) {
-      const ssize_t n = ::pwrite(file, data, size, static_cast<off_t>(offset));
-      if (n < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        return LastError();
-      }
-      data += n;
-      size -= static_cast<std::size_t>(n);
-      offset += static_cast<std::uint64_t>(n);
-    }
-    return Error::kNone;
+    return WriteAll(data, size,
+                    [file, &offset](const char *from, std::size_t n) {
+                      const ssize_t written =
+                          ::pwrite(file, from, n, static_cast<off_t>(offset));
+                      if (written > 0) {
+                        offset += static_cast<std::uint64_t>(written);
+                      }
+                      return written;
+                    });
   }
 
   Error Truncate(Handle file, std::uint64_t size) noexcept override {

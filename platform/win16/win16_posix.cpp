@@ -1,5 +1,6 @@
 // The 16-bit Windows functions over POSIX.
 #include "platform/win16/win16.h"
+#include "platform/win16/wsprintf_result.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -65,11 +66,7 @@ int wsprintf(char *out, const char *format, ...) noexcept {
   va_start(args, format);
   const int written = std::vsnprintf(out, kWsprintfLimit, format, args);
   va_end(args);
-  if (written < 0) {
-    out[0] = '\0';
-    return 0;
-  }
-  return written < kWsprintfLimit ? written : kWsprintfLimit - 1;
+  return WsprintfResult(out, written);
 }
 
 int lstrcmpi(const char *a, const char *b) noexcept {

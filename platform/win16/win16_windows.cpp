@@ -1,6 +1,7 @@
 // The 16-bit Windows functions on Windows: each is the real API function,
 // called by its 8-bit (A) name where the system has two forms.
 #include "platform/win16/win16.h"
+#include "platform/win16/wsprintf_result.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -46,11 +47,7 @@ int wsprintf(char *out, const char *format, ...) noexcept {
   va_start(args, format);
   const int written = ::wvsprintfA(out, format, args);
   va_end(args);
-  if (written < 0) {
-    out[0] = '\0';
-    return 0;
-  }
-  return written < kWsprintfLimit ? written : kWsprintfLimit - 1;
+  return WsprintfResult(out, written);
 }
 
 int lstrcmpi(const char *a, const char *b) noexcept {

@@ -7,15 +7,9 @@
 
 #include "framework/connected_user_list.h"
 #include "tests/framework/failing_allocator.h"
+#include "tests/framework/user_record.h"
 
 namespace {
-
-TsBroadEnter Record(std::int32_t multi_id, std::int32_t user_id = 0) {
-  TsBroadEnter r{};
-  r.MultiID = multi_id;
-  r.UserID = user_id;
-  return r;
-}
 
 std::vector<std::int32_t> Ids(const ConnectedUserList &list) {
   std::vector<std::int32_t> out;

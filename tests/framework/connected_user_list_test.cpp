@@ -11,16 +11,11 @@
 #include <random>
 #include <vector>
 
+#include "tests/framework/user_record.h"
+
 namespace {
 
 using ::testing::ElementsAre;
-
-TsBroadEnter Record(std::int32_t multi_id, std::int32_t user_id = 0) {
-  TsBroadEnter r{};
-  r.MultiID = multi_id;
-  r.UserID = user_id;
-  return r;
-}
 
 std::vector<std::int32_t> Ids(const ConnectedUserList &list) {
   std::vector<std::int32_t> out;
