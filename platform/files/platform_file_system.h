@@ -1,5 +1,6 @@
 // The file interface over the platform's own calls: POSIX
-// (posix_file_system.cpp) or Windows (windows_file_system.cpp).
+// (platform_file_system_posix.cpp) or Windows
+// (platform_file_system_windows.cpp).
 #pragma once
 
 #include "platform/files/file_system.h"
