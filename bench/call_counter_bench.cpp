@@ -80,7 +80,7 @@ public:
   void Process() { module_.Entry().PLUGPROCESS(slot_); }
 
 private:
-  ventrik_host::PluginModule module_;
+  hosting::PluginModule module_;
   LPSLOT slot_ = nullptr;
 };
 

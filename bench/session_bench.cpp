@@ -65,9 +65,9 @@ private:
 // `calls` calls on `lines` lines: the first fill the lines in order, each
 // later one takes the line of the caller who has been on longest, who
 // hangs up just before.
-std::vector<ventrik_host::SessionEvent> BusyLines(std::size_t lines,
-                                                  std::size_t calls) {
-  using ventrik_host::SessionEvent;
+std::vector<hosting::SessionEvent> BusyLines(std::size_t lines,
+                                             std::size_t calls) {
+  using hosting::SessionEvent;
   std::vector<SessionEvent> events;
   for (std::size_t n = 0; n < calls; ++n) {
     const auto line = static_cast<std::uint16_t>(n % lines + 1);
@@ -86,24 +86,23 @@ std::vector<ventrik_host::SessionEvent> BusyLines(std::size_t lines,
 
 void Session(benchmark::State &state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
-  const std::vector<ventrik_host::SessionEvent> events =
-      BusyLines(lines, kCalls);
-  if (const std::string why = ventrik_host::CheckEvents(events); !why.empty()) {
+  const std::vector<hosting::SessionEvent> events = BusyLines(lines, kCalls);
+  if (const std::string why = hosting::CheckEvents(events); !why.empty()) {
     state.SkipWithError(why.c_str());
     return;
   }
-  const ventrik_host::PluginModule module(std::string(VENTRIK_BUILD_DIR) +
-                                          "/Ventrik.so");
+  const hosting::PluginModule module(std::string(VENTRIK_BUILD_DIR) +
+                                     "/Ventrik.so");
   if (!module.IsOpen()) {
     state.SkipWithError(module.Error().c_str());
     return;
   }
   ScratchBoard board;
-  const ventrik_host::SessionOptions options;
+  const hosting::SessionOptions options;
   std::ostream discard(nullptr); // what the session prints is not wanted
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        ventrik_host::RunSession(module, events, options, discard));
+        hosting::RunSession(module, events, options, discard));
   }
   state.SetItemsProcessed(state.iterations() *
                           static_cast<std::int64_t>(kCalls));

@@ -47,13 +47,13 @@ void CheckSafe(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
   const std::string_view input(reinterpret_cast<const char *>(data), size);
-  const std::string safe = ventrik_host::TerminalText(input);
+  const std::string safe = hosting::TerminalText(input);
   CheckSafe(safe);
-  if (ventrik_host::TerminalText(safe) != safe) {
+  if (hosting::TerminalText(safe) != safe) {
     std::abort();
   }
   // Every escape is at most ten columns for a byte of input.
-  if (ventrik_host::DisplayWidth(input) > 10 * size) {
+  if (hosting::DisplayWidth(input) > 10 * size) {
     std::abort();
   }
   return 0;

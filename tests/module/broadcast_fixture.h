@@ -27,7 +27,7 @@ class BroadcastTest
     : public HostTest,
       public ::testing::WithParamInterface<const ModuleVariant *> {
 protected:
-  const ventrik_host::EntryPoints &e() { return EntryOf(*GetParam()); }
+  const hosting::EntryPoints &e() { return EntryOf(*GetParam()); }
 
   LPSLOT CreateObject(Own own) {
     LPSLOT slot = host().OpenSlot(own.slot);

@@ -19,7 +19,7 @@ namespace {
 const char *const kFile = "call_cnt.cfg";
 
 // Calls PLUGPROCESS `calls` times, or until killed; never returns.
-[[noreturn]] void Call(const ventrik_host::EntryPoints &e, int calls) {
+[[noreturn]] void Call(const hosting::EntryPoints &e, int calls) {
   tarselw::Host &host = tarselw::Host::Instance();
   host.Reset();
   host.SetRecording(false);
@@ -38,7 +38,7 @@ const char *const kFile = "call_cnt.cfg";
 
 TEST(CallCounterCrashTest, AHostKilledAtRandomMomentsNeverLeavesACutRecord) {
   BoardDirectory board;
-  const ventrik_host::EntryPoints &e = EntryOf(kVariants[0]);
+  const hosting::EntryPoints &e = EntryOf(kVariants[0]);
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);

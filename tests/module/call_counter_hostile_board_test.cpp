@@ -86,7 +86,7 @@ protected:
 
   // Runs one call on a fresh slot.
   Shown Call() {
-    const ventrik_host::EntryPoints &e = EntryOf(kVariants[0]);
+    const hosting::EntryPoints &e = EntryOf(kVariants[0]);
     LPSLOT slot = host().OpenSlot(3);
     host().User(slot).First = "Ann";
     host().User(slot).Middle = "B";

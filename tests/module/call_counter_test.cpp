@@ -52,7 +52,7 @@ protected:
                const std::string &middle = "Middle",
                const std::string &last = "Last",
                const std::string &handle = "Handle") {
-    const ventrik_host::EntryPoints &e = EntryOf(*GetParam());
+    const hosting::EntryPoints &e = EntryOf(*GetParam());
     LPSLOT slot = host().OpenSlot(4);
     auto &user = host().User(slot);
     user.First = first;

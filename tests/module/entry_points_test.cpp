@@ -12,8 +12,8 @@
 
 namespace {
 
+using hosting::EntryPoints;
 using ::testing::ElementsAre;
-using ventrik_host::EntryPoints;
 
 class EntryPointsTest
     : public HostTest,

@@ -23,12 +23,12 @@ inline std::string ModulePath(const char *file) {
 }
 
 // Loads each variant once and keeps it for the program's life.
-inline const ventrik_host::EntryPoints &EntryOf(const ModuleVariant &variant) {
-  static std::unique_ptr<ventrik_host::PluginModule> loaded[2];
+inline const hosting::EntryPoints &EntryOf(const ModuleVariant &variant) {
+  static std::unique_ptr<hosting::PluginModule> loaded[2];
   const std::size_t i = &variant == &kVariants[0] ? 0 : 1;
   if (!loaded[i]) {
     loaded[i] =
-        std::make_unique<ventrik_host::PluginModule>(ModulePath(variant.file));
+        std::make_unique<hosting::PluginModule>(ModulePath(variant.file));
   }
   if (!loaded[i]->IsOpen()) {
     ADD_FAILURE() << loaded[i]->Error();

@@ -7,7 +7,7 @@
 
 #include "tools/hosting/plugin_module.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 // A generic function pointer: what a lookup hands back before the entry
 // point gets its own type.
@@ -30,4 +30,4 @@ std::string BindEntryPoints(EntryPoints &entry, Find find) {
   return missing;
 }
 
-} // namespace ventrik_host
+} // namespace hosting

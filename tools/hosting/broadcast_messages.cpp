@@ -8,7 +8,7 @@
 
 #include "standins/tarselw/stand_in_host.h"
 
-namespace ventrik_host {
+namespace hosting {
 namespace {
 
 // A name field up to its NUL, or whole when it has none.
@@ -71,4 +71,4 @@ std::vector<std::string> MessageLines(std::span<const std::uint8_t> message) {
   }
 }
 
-} // namespace ventrik_host
+} // namespace hosting

@@ -9,7 +9,7 @@
 
 #include "framework/broadcast_message.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 // "{MultiID=1, UserID=17, Slot=1, First=\"Ann\", ...}"
 std::string RecordText(const TsBroadEnter &record);
@@ -18,4 +18,4 @@ std::string RecordText(const TsBroadEnter &record);
 // only the whole records that lie within the message.
 std::vector<std::string> MessageLines(std::span<const std::uint8_t> message);
 
-} // namespace ventrik_host
+} // namespace hosting

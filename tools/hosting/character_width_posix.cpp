@@ -6,7 +6,7 @@
 
 #include "tools/hosting/terminal_text.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 int CharacterWidth(char32_t character) {
   if (character < 0x20 || (character >= 0x7F && character < 0xA0)) {
@@ -26,4 +26,4 @@ int CharacterWidth(char32_t character) {
   return width;
 }
 
-} // namespace ventrik_host
+} // namespace hosting

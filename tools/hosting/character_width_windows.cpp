@@ -6,7 +6,7 @@
 
 #include "tools/hosting/terminal_text.h"
 
-namespace ventrik_host {
+namespace hosting {
 namespace {
 
 struct Range {
@@ -53,4 +53,4 @@ int CharacterWidth(char32_t character) {
   return In(std::begin(kWide), std::end(kWide), character) ? 2 : 1;
 }
 
-} // namespace ventrik_host
+} // namespace hosting

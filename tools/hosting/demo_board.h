@@ -4,7 +4,7 @@
 
 #include "standins/tarselw/stand_in_host.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 inline tarselw::BoardSettings DemoBoard() {
   tarselw::BoardSettings board;
@@ -16,4 +16,4 @@ inline tarselw::BoardSettings DemoBoard() {
   return board;
 }
 
-} // namespace ventrik_host
+} // namespace hosting

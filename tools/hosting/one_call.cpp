@@ -1,7 +1,7 @@
 // One call on one slot, the way the host runs a plug-in for a caller.
 #include "tools/hosting/one_call.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 CallOutcome
 RunOneCall(const PluginModule &module, const CallSetup &setup,
@@ -42,4 +42,4 @@ RunOneCall(const PluginModule &module, const CallSetup &setup,
   return outcome;
 }
 
-} // namespace ventrik_host
+} // namespace hosting

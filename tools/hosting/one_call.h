@@ -12,7 +12,7 @@
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/plugin_module.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 struct CallSetup {
   std::uint16_t slot = 1;
@@ -39,4 +39,4 @@ CallOutcome
 RunOneCall(const PluginModule &module, const CallSetup &setup,
            const std::function<void(const tarselw::Dialog &)> &show);
 
-} // namespace ventrik_host
+} // namespace hosting

@@ -9,7 +9,7 @@
 
 #include "framework/entry_points.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 struct EntryPoints {
 #define VENTRIK_ENTRY_POINTER(ordinal, name, result, parameters, neutral)      \
@@ -39,4 +39,4 @@ private:
   std::string error_;
 };
 
-} // namespace ventrik_host
+} // namespace hosting

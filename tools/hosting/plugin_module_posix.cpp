@@ -5,7 +5,7 @@
 
 #include "tools/hosting/bind_entry_points.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 PluginModule::PluginModule(const std::string &path) : path_(path) {
   handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -31,4 +31,4 @@ PluginModule::~PluginModule() {
   }
 }
 
-} // namespace ventrik_host
+} // namespace hosting

@@ -8,7 +8,7 @@
 
 #include "tools/hosting/bind_entry_points.h"
 
-namespace ventrik_host {
+namespace hosting {
 namespace {
 
 std::string SystemMessage(DWORD code) {
@@ -53,4 +53,4 @@ PluginModule::~PluginModule() {
   }
 }
 
-} // namespace ventrik_host
+} // namespace hosting

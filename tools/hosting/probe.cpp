@@ -8,7 +8,7 @@
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/terminal_text.h"
 
-namespace ventrik_host {
+namespace hosting {
 namespace {
 
 class Printer {
@@ -80,4 +80,4 @@ int RunProbe(const PluginModule &module, std::ostream &out) {
   return 0;
 }
 
-} // namespace ventrik_host
+} // namespace hosting

@@ -6,9 +6,9 @@
 
 #include "tools/hosting/plugin_module.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 // Returns the process exit status: 0 when the module ran through.
 int RunProbe(const PluginModule &module, std::ostream &out);
 
-} // namespace ventrik_host
+} // namespace hosting

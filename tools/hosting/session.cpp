@@ -15,7 +15,7 @@
 #include "tools/hosting/terminal_text.h"
 #include "tools/hosting/window_text.h"
 
-namespace ventrik_host {
+namespace hosting {
 namespace {
 
 std::string SlotText(std::uint16_t line) { return "#" + std::to_string(line); }
@@ -249,4 +249,4 @@ int RunSession(const PluginModule &module,
   return session.count_not_saved_ ? 4 : 0;
 }
 
-} // namespace ventrik_host
+} // namespace hosting

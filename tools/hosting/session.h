@@ -19,7 +19,7 @@
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session_script.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 struct SessionOptions {
   // Print every entry-point call with its arguments and result, and every
@@ -37,4 +37,4 @@ int RunSession(const PluginModule &module,
                const std::vector<SessionEvent> &events,
                const SessionOptions &options, std::ostream &out);
 
-} // namespace ventrik_host
+} // namespace hosting

@@ -7,7 +7,7 @@
 #include <set>
 #include <string_view>
 
-namespace ventrik_host {
+namespace hosting {
 namespace {
 
 // The words of one event line.  Spaces and tabs part them; a double or a
@@ -137,4 +137,4 @@ std::string CheckEvents(const std::vector<SessionEvent> &events) {
   return {};
 }
 
-} // namespace ventrik_host
+} // namespace hosting

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace ventrik_host {
+namespace hosting {
 
 struct Caller {
   std::int32_t user_id = 0;
@@ -51,4 +51,4 @@ ScriptParse ParseScript(std::istream &in, const std::string &source);
 // hang-up on a line that is free), or empty when they can.
 std::string CheckEvents(const std::vector<SessionEvent> &events);
 
-} // namespace ventrik_host
+} // namespace hosting

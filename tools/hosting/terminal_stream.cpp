@@ -5,7 +5,7 @@
 
 #include "tools/hosting/terminal_text.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 TerminalStream::TerminalStream(std::ostream &stream)
     : stream_(stream), target_(stream.rdbuf(this)) {}
@@ -68,4 +68,4 @@ void TerminalStream::Emit(std::size_t keep) {
   line_.erase(0, line_.size() - keep);
 }
 
-} // namespace ventrik_host
+} // namespace hosting

@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <string>
 
-namespace ventrik_host {
+namespace hosting {
 
 class TerminalStream final : public std::streambuf {
 public:
@@ -35,4 +35,4 @@ private:
   std::string line_;
 };
 
-} // namespace ventrik_host
+} // namespace hosting

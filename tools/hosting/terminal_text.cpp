@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace ventrik_host {
+namespace hosting {
 namespace {
 
 struct Decoded {
@@ -107,4 +107,4 @@ std::size_t DisplayWidth(std::string_view text) {
   return width;
 }
 
-} // namespace ventrik_host
+} // namespace hosting

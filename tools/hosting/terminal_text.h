@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace ventrik_host {
+namespace hosting {
 
 std::string TerminalText(std::string_view text);
 
@@ -28,4 +28,4 @@ std::size_t DisplayWidth(std::string_view text);
 // terminal does not print (a control, an unassigned code point).
 int CharacterWidth(char32_t character);
 
-} // namespace ventrik_host
+} // namespace hosting

@@ -7,7 +7,7 @@
 
 #include "tools/hosting/terminal_text.h"
 
-namespace ventrik_host {
+namespace hosting {
 namespace {
 
 // A map of dialog units to cells along one axis that never runs backwards.
@@ -295,4 +295,4 @@ std::vector<std::string> WindowText(const tarselw::Dialog &dialog) {
   return std::move(canvas).Lines();
 }
 
-} // namespace ventrik_host
+} // namespace hosting

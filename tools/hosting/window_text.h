@@ -15,9 +15,9 @@
 
 #include "standins/tarselw/stand_in_host.h"
 
-namespace ventrik_host {
+namespace hosting {
 
 // The window as lines of text, top to bottom, none with a line feed.
 std::vector<std::string> WindowText(const tarselw::Dialog &dialog);
 
-} // namespace ventrik_host
+} // namespace hosting

@@ -6,7 +6,7 @@
 
 #include "framework/broadcast_builder.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 
 using broadcast::AllHereMessage;
 using broadcast::EnterMessage;
@@ -28,4 +28,4 @@ inline std::vector<std::uint8_t> LeaveMessage(std::int32_t multi_id) {
   return broadcast::LeaveMessage(user);
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace ventrik_host::validator {
+namespace validator {
 
 // What every check is told.
 struct CheckContext {
@@ -86,4 +86,4 @@ struct Check {
   void (*body)(CheckRun &run);
 };
 
-} // namespace ventrik_host::validator
+} // namespace validator

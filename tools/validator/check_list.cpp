@@ -5,7 +5,7 @@
 #include "tools/validator/checks.h"
 #include "tools/validator/limits.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 namespace {
 
 // 2000 as "2,000".
@@ -78,4 +78,4 @@ const std::vector<Check> &AllChecks() {
   return checks;
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

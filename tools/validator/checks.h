@@ -6,7 +6,7 @@
 
 #include "tools/validator/check.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 
 // Every check, ordered from quick to thorough.
 const std::vector<Check> &AllChecks();
@@ -23,4 +23,4 @@ void CheckProcess(CheckRun &run);
 void CheckFuzz(CheckRun &run);
 void CheckFuzzThorough(CheckRun &run);
 
-} // namespace ventrik_host::validator
+} // namespace validator

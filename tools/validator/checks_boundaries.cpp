@@ -13,7 +13,7 @@
 #include "tools/validator/module_under_test.h"
 #include "tools/validator/watched_buffer.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 namespace {
 
 constexpr std::uint16_t kLargest = 0xFFFF;
@@ -37,7 +37,7 @@ std::uint16_t Len(const std::unique_ptr<GuardedBuffer> &buffer) {
 
 struct Call {
   std::string what;
-  std::function<void(CheckRun &, const EntryPoints &, LPSLOT)> invoke;
+  std::function<void(CheckRun &, const hosting::EntryPoints &, LPSLOT)> invoke;
 };
 
 // A whole record whose names have no NUL anywhere.
@@ -50,112 +50,121 @@ std::vector<std::uint8_t> UnterminatedEnter() {
 // PLUGNEXTDLL with a `limit`-byte name holding "" and a `dlim`-byte
 // destination; a destination it changed must hold a NUL within dlim.
 Call NextDll(std::uint16_t limit, std::uint16_t dlim) {
-  return {"PLUGNEXTDLL(slot, name, " + std::to_string(limit) + ", dest, " +
-              std::to_string(dlim) + ")",
-          [limit, dlim](CheckRun &run, const EntryPoints &e, LPSLOT slot) {
-            GuardedBuffer name(limit == 0 ? 1 : limit);
-            GuardedBuffer dest(dlim);
-            std::memset(dest.chars(), kUntouched, dlim);
-            e.PLUGNEXTDLL(slot, name.chars(), limit, dest.chars(), dlim);
-            bool touched = false, terminated = false;
-            for (std::size_t i = 0; i < dlim; ++i) {
-              touched = touched || dest.chars()[i] != kUntouched;
-              terminated = terminated || dest.data()[i] == 0;
-            }
-            run.Expect(!touched || terminated,
-                       "PLUGNEXTDLL left no NUL within dlim " +
-                           std::to_string(dlim));
-          }};
+  return {
+      "PLUGNEXTDLL(slot, name, " + std::to_string(limit) + ", dest, " +
+          std::to_string(dlim) + ")",
+      [limit, dlim](CheckRun &run, const hosting::EntryPoints &e, LPSLOT slot) {
+        GuardedBuffer name(limit == 0 ? 1 : limit);
+        GuardedBuffer dest(dlim);
+        std::memset(dest.chars(), kUntouched, dlim);
+        e.PLUGNEXTDLL(slot, name.chars(), limit, dest.chars(), dlim);
+        bool touched = false, terminated = false;
+        for (std::size_t i = 0; i < dlim; ++i) {
+          touched = touched || dest.chars()[i] != kUntouched;
+          terminated = terminated || dest.data()[i] == 0;
+        }
+        run.Expect(!touched || terminated,
+                   "PLUGNEXTDLL left no NUL within dlim " +
+                       std::to_string(dlim));
+      }};
 }
 
 std::vector<Call> Calls() {
   using Buffer = std::unique_ptr<GuardedBuffer>;
   std::vector<Call> calls;
   auto add = [&calls](std::string what, auto body) {
-    calls.push_back({std::move(what), [body](CheckRun &, const EntryPoints &e,
-                                             LPSLOT slot) { body(e, slot); }});
+    calls.push_back(
+        {std::move(what), [body](CheckRun &, const hosting::EntryPoints &e,
+                                 LPSLOT slot) { body(e, slot); }});
   };
   for (std::uint16_t v : {std::uint16_t{0}, std::uint16_t{1}, kLargest}) {
     const std::string arg = std::to_string(v);
     add("PLUGDIALOG(slot, " + arg + ")",
-        [v](const EntryPoints &e, LPSLOT s) { e.PLUGDIALOG(s, v); });
+        [v](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGDIALOG(s, v); });
     add("PLUGBUTTON(slot, " + arg + ")",
-        [v](const EntryPoints &e, LPSLOT s) { e.PLUGBUTTON(s, v); });
+        [v](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGBUTTON(s, v); });
     add("PLUGRESIZE(slot, " + arg + ", " + arg + ")",
-        [v](const EntryPoints &e, LPSLOT s) { e.PLUGRESIZE(s, v, v); });
+        [v](const hosting::EntryPoints &e, LPSLOT s) {
+          e.PLUGRESIZE(s, v, v);
+        });
   }
-  add("PLUGDATA(slot, 0, null)",
-      [](const EntryPoints &e, LPSLOT s) { e.PLUGDATA(s, 0, nullptr); });
+  add("PLUGDATA(slot, 0, null)", [](const hosting::EntryPoints &e, LPSLOT s) {
+    e.PLUGDATA(s, 0, nullptr);
+  });
   for (std::int16_t more :
        {std::int16_t{-1}, std::int16_t{INT16_MIN}, std::int16_t{INT16_MAX}}) {
     add("PLUGDATA(slot, " + std::to_string(more) + ", 64 zero bytes)",
-        [more](const EntryPoints &e, LPSLOT s) {
+        [more](const hosting::EntryPoints &e, LPSLOT s) {
           GuardedBuffer data(64);
           e.PLUGDATA(s, more, data.data());
         });
   }
   add("PLUGMOUSE(slot, 0, 0, 0)",
-      [](const EntryPoints &e, LPSLOT s) { e.PLUGMOUSE(s, 0, 0, 0); });
-  add("PLUGMOUSE(slot, 255, 65535, 65535)", [](const EntryPoints &e, LPSLOT s) {
-    e.PLUGMOUSE(s, 255, kLargest, kLargest);
-  });
+      [](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGMOUSE(s, 0, 0, 0); });
+  add("PLUGMOUSE(slot, 255, 65535, 65535)",
+      [](const hosting::EntryPoints &e, LPSLOT s) {
+        e.PLUGMOUSE(s, 255, kLargest, kLargest);
+      });
   add("PLUGDLLSIZE(slot)",
-      [](const EntryPoints &e, LPSLOT s) { e.PLUGDLLSIZE(s); });
+      [](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGDLLSIZE(s); });
   calls.push_back(NextDll(0, 0));
   calls.push_back(NextDll(1, 1));
   calls.push_back(NextDll(256, 256));
   calls.push_back(NextDll(kLargest, kLargest));
   for (int active : {INT_MIN, 0, 1, INT_MAX}) {
     add("PLUGACTIVATE(slot, " + std::to_string(active) + ")",
-        [active](const EntryPoints &e, LPSLOT s) {
+        [active](const hosting::EntryPoints &e, LPSLOT s) {
           e.PLUGACTIVATE(s, active);
         });
   }
   add("PLUGPAINT(slot, null, 0, empty rectangle)",
-      [](const EntryPoints &e, LPSLOT s) {
+      [](const hosting::EntryPoints &e, LPSLOT s) {
         GuardedBuffer rect(sizeof(RECT));
         e.PLUGPAINT(s, nullptr, 0, reinterpret_cast<RECT *>(rect.data()));
       });
   add("PLUGPAINT(slot, null, INT_MAX, the widest rectangle)",
-      [](const EntryPoints &e, LPSLOT s) {
+      [](const hosting::EntryPoints &e, LPSLOT s) {
         GuardedBuffer rect(sizeof(RECT));
         const RECT widest{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
         std::memcpy(rect.data(), &widest, sizeof widest);
         e.PLUGPAINT(s, nullptr, INT_MAX, reinterpret_cast<RECT *>(rect.data()));
       });
   add("PLUGUNIQUE(slot, \"\", 256-byte buffer)",
-      [](const EntryPoints &e, LPSLOT s) {
+      [](const hosting::EntryPoints &e, LPSLOT s) {
         GuardedBuffer in(1), out(256);
         e.PLUGUNIQUE(s, in.chars(), out.chars());
       });
 
   // The byte entry points: no buffer, an empty one, and the most the
   // length can say, filled with the smallest and the largest byte.
-  using Sender = std::function<void(const EntryPoints &, LPSLOT, std::uint8_t *,
-                                    std::uint16_t)>;
+  using Sender = std::function<void(const hosting::EntryPoints &, LPSLOT,
+                                    std::uint8_t *, std::uint16_t)>;
   const std::pair<const char *, Sender> senders[] = {
-      {"PLUGCOMMAND", [](const EntryPoints &e, LPSLOT s, std::uint8_t *d,
-                         std::uint16_t n) { e.PLUGCOMMAND(s, d, n); }},
-      {"PLUGBROADCAST", [](const EntryPoints &e, LPSLOT s, std::uint8_t *d,
-                           std::uint16_t n) { e.PLUGBROADCAST(s, d, n); }},
+      {"PLUGCOMMAND",
+       [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
+          std::uint16_t n) { e.PLUGCOMMAND(s, d, n); }},
+      {"PLUGBROADCAST",
+       [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
+          std::uint16_t n) { e.PLUGBROADCAST(s, d, n); }},
       {"PLUGRECEIVE",
-       [](const EntryPoints &e, LPSLOT s, std::uint8_t *d, std::uint16_t n) {
-         e.PLUGRECEIVE(s, d, n, 0xFFFFFFFF);
-       }},
+       [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
+          std::uint16_t n) { e.PLUGRECEIVE(s, d, n, 0xFFFFFFFF); }},
   };
   for (const auto &[name, send] : senders) {
     const std::string entry = name;
     add(entry + "(slot, null, 0)",
-        [send](const EntryPoints &e, LPSLOT s) { send(e, s, nullptr, 0); });
+        [send](const hosting::EntryPoints &e, LPSLOT s) {
+          send(e, s, nullptr, 0);
+        });
     add(entry + "(slot, empty buffer, 0)",
-        [send](const EntryPoints &e, LPSLOT s) {
+        [send](const hosting::EntryPoints &e, LPSLOT s) {
           GuardedBuffer empty(0);
           send(e, s, empty.data(), 0);
         });
     for (std::uint8_t fill :
          {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{0xFF}}) {
       add(entry + "(slot, 65535 bytes of " + std::to_string(fill) + ", 65535)",
-          [send, fill](const EntryPoints &e, LPSLOT s) {
+          [send, fill](const hosting::EntryPoints &e, LPSLOT s) {
             Buffer bytes = Filled(kLargest, fill);
             send(e, s, bytes->data(), Len(bytes));
           });
@@ -188,8 +197,8 @@ std::vector<Call> Calls() {
   for (const auto &message : short_ones) {
     add(std::string("PLUGBROADCAST(slot, ") + message.what + ", " +
             std::to_string(message.len) + ")",
-        [bytes = message.bytes, len = message.len](const EntryPoints &e,
-                                                   LPSLOT s) {
+        [bytes = message.bytes,
+         len = message.len](const hosting::EntryPoints &e, LPSLOT s) {
           Buffer held = Holding(bytes, len);
           e.PLUGBROADCAST(s, held->data(), Len(held));
         });
@@ -204,7 +213,7 @@ void CheckBoundaries(CheckRun &run) {
   if (!module.IsOpen()) {
     return;
   }
-  const EntryPoints &e = module.Entry();
+  const hosting::EntryPoints &e = module.Entry();
   LPSLOT bare = module.OpenSlot(1);
   LPSLOT used = module.OpenSlot(kLargest);
   module.Create(used);
@@ -222,4 +231,4 @@ void CheckBoundaries(CheckRun &run) {
   e.PLUGDESTROY(used);
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

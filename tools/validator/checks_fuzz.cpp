@@ -17,7 +17,7 @@
 #include "tools/validator/limits.h"
 #include "tools/validator/module_under_test.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 namespace {
 
 constexpr std::uint16_t kOwnSlot = 3;
@@ -152,7 +152,7 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
   if (!module.IsOpen()) {
     return;
   }
-  const EntryPoints &e = module.Entry();
+  const hosting::EntryPoints &e = module.Entry();
   // A long run would fill the host's record; the tally still counts.
   module.Host().SetRecording(false);
   LPSLOT slots[2] = {module.OpenSlot(kOwnSlot), module.OpenSlot(kOtherSlot)};
@@ -226,4 +226,4 @@ void CheckFuzzThorough(CheckRun &run) {
   Fuzz(run, "fuzz-thorough", kThoroughFuzzInputs, kThoroughFuzzRecreateOneIn);
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -11,7 +11,7 @@
 #include "tools/validator/limits.h"
 #include "tools/validator/module_under_test.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 namespace {
 
 constexpr int kCycles = kLifecycleCycles;
@@ -34,7 +34,7 @@ void RunCycles(CheckRun &run, bool with_users) {
   if (!module.IsOpen()) {
     return;
   }
-  const EntryPoints &e = module.Entry();
+  const hosting::EntryPoints &e = module.Entry();
   module.Host().SetRecording(false);
   LPSLOT slot = module.OpenSlot(1);
 
@@ -94,4 +94,4 @@ void CheckLifecycle(CheckRun &run) { RunCycles(run, false); }
 
 void CheckLifecycleWithUsers(CheckRun &run) { RunCycles(run, true); }
 
-} // namespace ventrik_host::validator
+} // namespace validator

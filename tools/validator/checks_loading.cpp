@@ -7,7 +7,7 @@
 #include "tools/validator/limits.h"
 #include "tools/validator/module_under_test.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 
 void CheckLoads(CheckRun &run) {
   ModuleUnderTest module(run);
@@ -56,4 +56,4 @@ void CheckLoadTime(CheckRun &run) {
                                            " ms in all");
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -10,7 +10,7 @@
 #include "tools/validator/module_under_test.h"
 #include "tools/validator/watched_buffer.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 namespace {
 
 // The services recorded since the last ClearCalls that are not `allowed`,
@@ -101,7 +101,7 @@ void CheckNoObject(CheckRun &run) {
   if (!module.IsOpen()) {
     return;
   }
-  const EntryPoints &e = module.Entry();
+  const hosting::EntryPoints &e = module.Entry();
   LPSLOT slot = module.OpenSlot(1);
   tarselw::Host &host = module.Host();
 
@@ -208,4 +208,4 @@ void CheckNoObject(CheckRun &run) {
              "an entry point registered an object without PLUGTYPE");
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -21,7 +21,7 @@
 #include "tools/validator/checks.h"
 #include "tools/validator/module_under_test.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 namespace {
 
 namespace fs = std::filesystem;
@@ -179,4 +179,4 @@ void CheckProcess(CheckRun &run) {
   }
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

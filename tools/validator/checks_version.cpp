@@ -14,7 +14,7 @@
 #include "tools/validator/module_under_test.h"
 #include "tools/validator/watched_buffer.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 namespace {
 
 using TextBuffer = WatchedBuffer<PLUG_VERIFY_BUFFER_SIZE>;
@@ -52,7 +52,7 @@ void CheckVersionQuery(CheckRun &run) {
   if (!module.IsOpen()) {
     return;
   }
-  const EntryPoints &e = module.Entry();
+  const hosting::EntryPoints &e = module.Entry();
 
   std::vector<std::uint32_t> systems = {
       0,          1,          2,          0x00000100, 0x00010000, 0x00010001,
@@ -159,4 +159,4 @@ void CheckVersionQuery(CheckRun &run) {
   e.PLUGDESTROY(used);
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -20,7 +20,7 @@
 
 #include "tools/validator/stray_processes.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 
 void CheckRun::Send(char kind, std::string_view text) noexcept {
   // One write per message: the parent may be the only one left to tell.
@@ -328,4 +328,4 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
   return report;
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

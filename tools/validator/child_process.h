@@ -15,7 +15,7 @@
 #include "tools/validator/check.h"
 #include "tools/validator/outcome.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 
 struct CheckReport {
   Outcome outcome = Outcome::kPassed;
@@ -28,4 +28,4 @@ struct CheckReport {
 CheckReport RunInChild(const Check &check, const CheckContext &context,
                        std::chrono::milliseconds time_limit);
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -6,7 +6,7 @@
 
 #include <new>
 
-namespace ventrik_host::validator {
+namespace validator {
 
 GuardedBuffer::GuardedBuffer(std::size_t size) : size_(size) {
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -24,4 +24,4 @@ GuardedBuffer::GuardedBuffer(std::size_t size) : size_(size) {
 
 GuardedBuffer::~GuardedBuffer() { ::munmap(mapping_, mapped_); }
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ventrik_host::validator {
+namespace validator {
 
 class GuardedBuffer {
 public:
@@ -27,4 +27,4 @@ private:
   std::size_t size_ = 0;
 };
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -17,7 +17,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace ventrik_host::validator {
+namespace validator {
 
 std::size_t HeapInUse() noexcept {
 #if defined(VENTRIK_ASAN_HEAP)
@@ -29,4 +29,4 @@ std::size_t HeapInUse() noexcept {
 #endif
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

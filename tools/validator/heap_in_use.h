@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-namespace ventrik_host::validator {
+namespace validator {
 
 std::size_t HeapInUse() noexcept;
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -6,7 +6,7 @@
 #include <map>
 #include <pugixml.hpp>
 
-namespace ventrik_host::validator {
+namespace validator {
 namespace {
 
 // Findings quote what a module answered, which may be any bytes; XML holds
@@ -149,4 +149,4 @@ bool WriteJUnitReport(const std::string &path, const std::string &module_path,
   return document.save_file(path.c_str(), "  ");
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -10,7 +10,7 @@
 #include "tools/validator/check.h"
 #include "tools/validator/child_process.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 
 struct CheckResult {
   const Check *check = nullptr;
@@ -26,4 +26,4 @@ bool WriteJUnitReport(const std::string &path, const std::string &module_path,
                       std::uint64_t seed,
                       const std::vector<CheckResult> &results);
 
-} // namespace ventrik_host::validator
+} // namespace validator

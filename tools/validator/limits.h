@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstddef>
 
-namespace ventrik_host::validator {
+namespace validator {
 
 // --level: the quick checks, the usual ones (the default), the thorough.
 inline constexpr int kQuickLevel = 1;
@@ -42,4 +42,4 @@ inline constexpr std::size_t kShownFindings = 10;
 // say enough.
 inline constexpr int kShownVersionFaults = 8;
 
-} // namespace ventrik_host::validator
+} // namespace validator

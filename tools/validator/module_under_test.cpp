@@ -6,7 +6,7 @@
 
 #include "framework/entry_points.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 
 ModuleUnderTest::ModuleUnderTest(CheckRun &run, std::uint16_t heap_size)
     : run_(run),
@@ -89,4 +89,4 @@ void ModuleUnderTest::Count(const tarselw::ServiceCall &call) {
   }
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -17,7 +17,7 @@
 #include "tools/validator/check.h"
 #include "tools/validator/guarded_buffer.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 
 class ModuleUnderTest {
 public:
@@ -30,7 +30,7 @@ public:
   ModuleUnderTest &operator=(const ModuleUnderTest &) = delete;
 
   bool IsOpen() const noexcept { return module_.IsOpen(); }
-  const EntryPoints &Entry() const noexcept { return module_.Entry(); }
+  const hosting::EntryPoints &Entry() const noexcept { return module_.Entry(); }
   tarselw::Host &Host() noexcept { return tarselw::Host::Instance(); }
   int StartResult() const noexcept { return start_result_; }
 
@@ -51,7 +51,7 @@ private:
   void Count(const tarselw::ServiceCall &call);
 
   CheckRun &run_;
-  PluginModule module_;
+  hosting::PluginModule module_;
   GuardedBuffer title_;
   int start_result_ = 0;
   std::map<std::string, int, std::less<>> tally_;
@@ -60,4 +60,4 @@ private:
   std::string first_unknown_slot_call_;
 };
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace ventrik_host::validator {
+namespace validator {
 
 enum class Outcome { kPassed, kFailed, kSkipped, kCrashed, kTimedOut };
 
@@ -32,4 +32,4 @@ constexpr bool IsFailure(Outcome outcome) noexcept {
   return outcome != Outcome::kPassed && outcome != Outcome::kSkipped;
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

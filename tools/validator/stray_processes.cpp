@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace ventrik_host::validator {
+namespace validator {
 namespace {
 
 // The children of every thread of process `proc` ("self" or a pid).
@@ -117,4 +117,4 @@ void StrayWatch::KillAll() const {
   }
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace ventrik_host::validator {
+namespace validator {
 
 class StrayWatch {
 public:
@@ -41,4 +41,4 @@ private:
   int was_subreaper_ = 0;
 };
 
-} // namespace ventrik_host::validator
+} // namespace validator

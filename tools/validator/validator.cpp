@@ -14,7 +14,7 @@
 #include "tools/validator/child_process.h"
 #include "tools/validator/junit_report.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 namespace {
 
 namespace fs = std::filesystem;
@@ -177,4 +177,4 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
   return failed ? kSomeFailed : kAllPassed;
 }
 
-} // namespace ventrik_host::validator
+} // namespace validator

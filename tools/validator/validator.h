@@ -11,7 +11,7 @@
 
 #include "tools/validator/limits.h"
 
-namespace ventrik_host::validator {
+namespace validator {
 
 struct Options {
   std::string module_path;
@@ -39,4 +39,4 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err);
 // The checks, one line each, in the order they run.
 void ListChecks(std::ostream &out);
 
-} // namespace ventrik_host::validator
+} // namespace validator

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace ventrik_host::validator {
+namespace validator {
 
 // What every unwritten byte of a watched buffer holds.
 inline constexpr char kUntouched = static_cast<char>(0xA5);
@@ -42,4 +42,4 @@ private:
   std::array<char, 2 * Size> bytes_;
 };
 
-} // namespace ventrik_host::validator
+} // namespace validator

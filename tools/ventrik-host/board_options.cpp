@@ -33,7 +33,7 @@ std::optional<std::uint32_t> ParseDate(const std::string &text) {
 } // namespace
 
 BoardOptions::BoardOptions() : module(DefaultModulePath()) {
-  const tarselw::BoardSettings demo = DemoBoard();
+  const tarselw::BoardSettings demo = hosting::DemoBoard();
   system_name = demo.SystemName;
   time_zone = demo.TimeZone;
   credit_card = demo.CreditCard;
@@ -43,7 +43,7 @@ BoardOptions::BoardOptions() : module(DefaultModulePath()) {
 }
 
 tarselw::BoardSettings BoardOptions::Settings() const {
-  tarselw::BoardSettings board = DemoBoard();
+  tarselw::BoardSettings board = hosting::DemoBoard();
   board.SystemName = system_name;
   board.TimeZone = time_zone;
   board.CreditCard = credit_card;
@@ -98,7 +98,7 @@ void AddBoardOptions(CLI::App &sub, BoardOptions &options) {
       ->group(board);
 }
 
-std::unique_ptr<PluginModule>
+std::unique_ptr<hosting::PluginModule>
 LoadModule(const std::string &path, const std::string &command, int &status) {
   if (const std::string why = UnusableFile(path); !why.empty()) {
     // The module beside the program is missing only from a build that
@@ -113,7 +113,8 @@ LoadModule(const std::string &path, const std::string &command, int &status) {
   }
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-  auto module = std::make_unique<PluginModule>(ec ? path : absolute.string());
+  auto module =
+      std::make_unique<hosting::PluginModule>(ec ? path : absolute.string());
   if (!module->IsOpen()) {
     status = Fail(ExitStatus::kFailed, command,
                   "cannot use the module: " + module->Error());

@@ -34,7 +34,7 @@ void AddBoardOptions(CLI::App &sub, BoardOptions &options);
 // the file here and a change of directory does not lose it), loaded; null
 // after saying why, with `status` set: 3 when the file cannot be used, 1
 // when it is no module or lacks entry points.
-std::unique_ptr<PluginModule>
+std::unique_ptr<hosting::PluginModule>
 LoadModule(const std::string &path, const std::string &command, int &status);
 
 // Makes `directory` (when given) the current one, creating it when it is

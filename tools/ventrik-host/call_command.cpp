@@ -72,7 +72,8 @@ void ShowRecord(std::ostream &out) {
       if (record.size() > kShown) {
         record = record.substr(0, kShown) + "...";
       }
-      out << "call_cnt.cfg now holds: " << TerminalText(record) << '\n';
+      out << "call_cnt.cfg now holds: " << hosting::TerminalText(record)
+          << '\n';
     }
   }
   fs.Close(place.directory);
@@ -85,7 +86,7 @@ int ReportSaving(const std::string &caption) {
     if (at != std::string::npos) {
       std::cerr << "ventrik-host call: the count was "
                 << (said == kCountNotSaved ? "not saved: " : "saved, but ")
-                << TerminalText(caption.substr(
+                << hosting::TerminalText(caption.substr(
                        at + std::char_traits<char>::length(said)))
                 << '\n';
       if (said == kCountNotSaved) {
@@ -103,7 +104,7 @@ int RunCall(const CallOptions &options, const CLI::App &sub) {
     return status;
   }
 
-  CallSetup setup;
+  hosting::CallSetup setup;
   setup.slot = options.slot;
   // The caller is the demo caller, or only what the options give: a name
   // given in part is not filled up with the demo's other parts.
@@ -124,7 +125,7 @@ int RunCall(const CallOptions &options, const CLI::App &sub) {
   setup.clock = options.board.clock;
   if (options.trace) {
     setup.trace = [](const tarselw::ServiceCall &call) {
-      std::cerr << "  " << TerminalText(call.Text()) << '\n';
+      std::cerr << "  " << hosting::TerminalText(call.Text()) << '\n';
     };
   }
   if (const int entered =
@@ -134,9 +135,9 @@ int RunCall(const CallOptions &options, const CLI::App &sub) {
   }
 
   const bool interactive = !options.no_wait && OnTerminal();
-  const CallOutcome outcome =
-      RunOneCall(*module, setup, [&](const tarselw::Dialog &dialog) {
-        for (const auto &line : WindowText(dialog)) {
+  const hosting::CallOutcome outcome =
+      hosting::RunOneCall(*module, setup, [&](const tarselw::Dialog &dialog) {
+        for (const auto &line : hosting::WindowText(dialog)) {
           std::cout << line << '\n';
         }
         if (interactive) {

@@ -12,8 +12,8 @@ namespace ventrik_host {
 
 inline int Fail(ExitStatus status, const std::string &command,
                 const std::string &message) {
-  std::cerr << "ventrik-host " << command << ": " << TerminalText(message)
-            << '\n';
+  std::cerr << "ventrik-host " << command << ": "
+            << hosting::TerminalText(message) << '\n';
   return ToInt(status);
 }
 

@@ -40,8 +40,8 @@ const char *UnknownCommand(int argc, char **argv,
 
 int main(int argc, char **argv) {
   // Whatever is printed, no byte of it drives the terminal.
-  ventrik_host::TerminalStream safe_out(std::cout);
-  ventrik_host::TerminalStream safe_err(std::cerr);
+  hosting::TerminalStream safe_out(std::cout);
+  hosting::TerminalStream safe_err(std::cerr);
 
   CLI::App app{"ventrik-host: a stand-in bulletin-board host.  It loads a "
                "plug-in module and drives it through its entry points, "

@@ -36,7 +36,7 @@ Command AddProbeCommand(CLI::App &app) {
                 entered != 0) {
               return entered;
             }
-            return RunProbe(*module, std::cout);
+            return hosting::RunProbe(*module, std::cout);
           }};
 }
 

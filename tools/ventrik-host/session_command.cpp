@@ -26,11 +26,11 @@ struct SessionArgs {
 };
 
 int RunSessionCommand(const SessionArgs &args) {
-  std::vector<SessionEvent> events;
+  std::vector<hosting::SessionEvent> events;
   if (!args.script.empty()) {
-    ScriptParse parsed;
+    hosting::ScriptParse parsed;
     if (args.script == "-") {
-      parsed = ParseScript(std::cin, "<stdin>");
+      parsed = hosting::ParseScript(std::cin, "<stdin>");
     } else {
       if (const std::string why = UnusableFile(args.script); !why.empty()) {
         return Fail(ExitStatus::kUnusableFile, kCommand, "no script: " + why);
@@ -40,7 +40,7 @@ int RunSessionCommand(const SessionArgs &args) {
         return Fail(ExitStatus::kUnusableFile, kCommand,
                     "cannot read the script " + args.script);
       }
-      parsed = ParseScript(in, args.script);
+      parsed = hosting::ParseScript(in, args.script);
     }
     if (!parsed.error.empty()) {
       return Fail(ExitStatus::kBadUsage, kCommand, parsed.error);
@@ -48,7 +48,7 @@ int RunSessionCommand(const SessionArgs &args) {
     events = std::move(parsed.events);
   }
   for (const std::string &text : args.events) {
-    EventParse parsed = ParseEvent(text);
+    hosting::EventParse parsed = hosting::ParseEvent(text);
     if (!parsed.error.empty()) {
       return Fail(ExitStatus::kBadUsage, kCommand, "--event: " + parsed.error);
     }
@@ -56,7 +56,7 @@ int RunSessionCommand(const SessionArgs &args) {
       events.push_back(std::move(*parsed.event));
     }
   }
-  if (const std::string why = CheckEvents(events); !why.empty()) {
+  if (const std::string why = hosting::CheckEvents(events); !why.empty()) {
     return Fail(ExitStatus::kBadUsage, kCommand, why);
   }
 
@@ -69,11 +69,11 @@ int RunSessionCommand(const SessionArgs &args) {
       entered != 0) {
     return entered;
   }
-  SessionOptions options;
+  hosting::SessionOptions options;
   options.trace = args.trace;
   options.board = args.board.Settings();
   options.clock = args.board.clock;
-  return RunSession(*module, events, options, std::cout);
+  return hosting::RunSession(*module, events, options, std::cout);
 }
 
 } // namespace

@@ -15,9 +15,9 @@
 
 namespace {
 
+using hosting::SessionEvent;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ventrik_host::SessionEvent;
 
 struct EventLine {
   const char *text;
@@ -64,7 +64,7 @@ const EventLine kEventLines[] = {
 TEST(SessionScriptTest, EventLines) {
   for (const EventLine &c : kEventLines) {
     SCOPED_TRACE(c.text);
-    const ventrik_host::EventParse parsed = ventrik_host::ParseEvent(c.text);
+    const hosting::EventParse parsed = hosting::ParseEvent(c.text);
     EXPECT_EQ(parsed.event.has_value(), c.event);
     EXPECT_EQ(!parsed.error.empty(), c.error) << parsed.error;
     if (parsed.event) {
@@ -80,8 +80,7 @@ TEST(SessionScriptTest, EventLines) {
 
 TEST(SessionScriptTest, ScriptErrorsNameTheLineAndRunNothing) {
   std::istringstream in("call 1\n\nhangup x\ncall 2\n");
-  const ventrik_host::ScriptParse parsed =
-      ventrik_host::ParseScript(in, "board.session");
+  const hosting::ScriptParse parsed = hosting::ParseScript(in, "board.session");
   EXPECT_THAT(parsed.error, testing::StartsWith("board.session:3: "));
   EXPECT_TRUE(parsed.events.empty());
 }
@@ -89,7 +88,7 @@ TEST(SessionScriptTest, ScriptErrorsNameTheLineAndRunNothing) {
 TEST(SessionScriptTest, EventsMustFitTheLines) {
   auto check = [](const std::string &text) {
     std::istringstream in(text);
-    return ventrik_host::CheckEvents(ventrik_host::ParseScript(in, "s").events);
+    return hosting::CheckEvents(hosting::ParseScript(in, "s").events);
   };
   EXPECT_EQ(check("call 1\ncall 2\nhangup 1\ncall 1\n"), "");
   EXPECT_THAT(check("call 1\ncall 1\n"), HasSubstr("line 1 already has"));
@@ -104,13 +103,13 @@ TEST(SessionTest, SendsEntersAllHeresAndLeaves) {
                             "call 2 --id 42 --first Bob\n"
                             "call 300 --id 7\n"
                             "hangup 1\n");
-  const auto events = ventrik_host::ParseScript(script, "s").events;
-  ventrik_host::PluginModule module(ModulePath(kVariants[0].file));
+  const auto events = hosting::ParseScript(script, "s").events;
+  hosting::PluginModule module(ModulePath(kVariants[0].file));
   ASSERT_TRUE(module.IsOpen()) << module.Error();
   std::ostringstream out;
-  ventrik_host::SessionOptions options;
+  hosting::SessionOptions options;
   options.trace = true;
-  EXPECT_EQ(ventrik_host::RunSession(module, events, options, out), 0);
+  EXPECT_EQ(hosting::RunSession(module, events, options, out), 0);
 
   std::vector<std::string> sent;
   std::istringstream lines(out.str());
@@ -150,11 +149,11 @@ TEST(SessionTest, ACountNotSavedIsSaidAndEndsWithStatus4) {
   std::filesystem::permissions("call_cnt.cfg",
                                std::filesystem::perms::owner_read);
   std::istringstream script("call 1 --first Ann\ncall 2 --first Bob\n");
-  const auto events = ventrik_host::ParseScript(script, "s").events;
-  ventrik_host::PluginModule module(ModulePath(kVariants[0].file));
+  const auto events = hosting::ParseScript(script, "s").events;
+  hosting::PluginModule module(ModulePath(kVariants[0].file));
   ASSERT_TRUE(module.IsOpen()) << module.Error();
   std::ostringstream out;
-  EXPECT_EQ(ventrik_host::RunSession(module, events, {}, out), 4);
+  EXPECT_EQ(hosting::RunSession(module, events, {}, out), 4);
   EXPECT_THAT(out.str(), HasSubstr("line 2: the count was not saved: "
                                    "call_cnt.cfg: it is read-only\n"));
   EXPECT_EQ(BoardDirectory::Read("call_cnt.cfg"), "41,\"Caller A\"");

@@ -10,7 +10,7 @@ namespace {
 TEST(TerminalStreamTest, LinesAndFlushedPiecesComeOutSafe) {
   std::ostringstream target;
   {
-    ventrik_host::TerminalStream safe(target);
+    hosting::TerminalStream safe(target);
     target << "a\x1b[2J\n"
            << "b\x9b";
     target.flush(); // a prompt without a line feed shows at once

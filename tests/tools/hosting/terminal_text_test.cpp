@@ -7,8 +7,8 @@
 
 namespace {
 
-using ventrik_host::DisplayWidth;
-using ventrik_host::TerminalText;
+using hosting::DisplayWidth;
+using hosting::TerminalText;
 
 struct Shown {
   const char *what;

@@ -39,23 +39,22 @@ Dialog Welcome(const std::string &date, const std::string &count,
 }
 
 TEST(WindowTextTest, TheWelcomeWindow) {
-  EXPECT_THAT(
-      ventrik_host::WindowText(Welcome("12/22/2026", "42", "Ann B Lee")),
-      ElementsAre("+- Welcome to Board ---------------------------+",
-                  "| +------------------------------------------+ |",
-                  "| | Today       : 12/22/2026                 | |",
-                  "| | Total Calls : 42                         | |",
-                  "| | Last Caller : Ann B Lee                  | |",
-                  "| +------------------------------------------+ |",
-                  "|                                              |",
-                  "|                 [ Continue ]                 |",
-                  "|                                              |",
-                  "+----------------------------------------------+"));
+  EXPECT_THAT(hosting::WindowText(Welcome("12/22/2026", "42", "Ann B Lee")),
+              ElementsAre("+- Welcome to Board ---------------------------+",
+                          "| +------------------------------------------+ |",
+                          "| | Today       : 12/22/2026                 | |",
+                          "| | Total Calls : 42                         | |",
+                          "| | Last Caller : Ann B Lee                  | |",
+                          "| +------------------------------------------+ |",
+                          "|                                              |",
+                          "|                 [ Continue ]                 |",
+                          "|                                              |",
+                          "+----------------------------------------------+"));
 }
 
 TEST(WindowTextTest, ALongTextWidensTheWindowAndIsShownWhole) {
   const std::string name(300, 'n');
-  const auto lines = ventrik_host::WindowText(Welcome("1/2/2000", "1", name));
+  const auto lines = hosting::WindowText(Welcome("1/2/2000", "1", name));
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_THAT(lines[4], ::testing::HasSubstr("| Last Caller : " + name + " |"));
   for (const auto &line : lines) {
@@ -70,7 +69,7 @@ TEST(WindowTextTest, TextsThatTouchInTheDialogDoNotOverlap) {
   d.items = {Static(0, 0, 10, 4, "aaaaaaaaaa"),
              Static(10, 0, 10, 4, "bbbbbbbb"),
              Static(0, 4, 10, 4, "cccccccccc"), Static(10, 4, 30, 4, "dd")};
-  EXPECT_THAT(ventrik_host::WindowText(d),
+  EXPECT_THAT(hosting::WindowText(d),
               ElementsAre("+-----------------------+", //
                           "|aaaaaaaaaabbbbbbbb     |", //
                           "|ccccccccccdd           |", //
@@ -81,7 +80,7 @@ TEST(WindowTextTest, AlignmentAndControlCharacters) {
   Dialog d{"T\x1b[2J", 0, 0, 80, 24, {}};
   d.items = {Static(0, 0, 80, 8, "left"), Static(0, 8, 80, 8, "mid", 1),
              Static(0, 16, 80, 8, "right\n\xc2\x9b", 2)};
-  EXPECT_THAT(ventrik_host::WindowText(d),
+  EXPECT_THAT(hosting::WindowText(d),
               ElementsAre("+- T\\x1b[2J ---------+",  //
                           "|left                |",   //
                           "|        mid         |",   //
@@ -98,14 +97,13 @@ TEST(WindowTextTest, TheBoxStaysAlignedWhateverTheTextsHold) {
     SCOPED_TRACE(name);
     Dialog d = Welcome("1/2/2000", "1", name);
     d.title = "Welcome to " + name;
-    const auto lines = ventrik_host::WindowText(d);
+    const auto lines = hosting::WindowText(d);
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0].find("+- Welcome to "), 0u);
     for (const auto &line : lines) {
-      EXPECT_EQ(ventrik_host::DisplayWidth(line),
-                ventrik_host::DisplayWidth(lines[9]))
+      EXPECT_EQ(hosting::DisplayWidth(line), hosting::DisplayWidth(lines[9]))
           << line;
-      EXPECT_EQ(ventrik_host::TerminalText(line), line);
+      EXPECT_EQ(hosting::TerminalText(line), line);
     }
   }
 }
@@ -115,15 +113,13 @@ TEST(WindowTextTest, OverlappingWideCharactersLeaveNoHalves) {
   Dialog d{"", 0, 0, 40, 8, {}};
   d.items = {Static(0, 0, 40, 8, "\xe5\xbc\xa0\xe5\xbc\xa0\xe5\xbc\xa0"),
              Static(4, 0, 4, 8, "x")};
-  const auto lines = ventrik_host::WindowText(d);
+  const auto lines = hosting::WindowText(d);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(ventrik_host::DisplayWidth(lines[1]),
-            ventrik_host::DisplayWidth(lines[0]));
+  EXPECT_EQ(hosting::DisplayWidth(lines[1]), hosting::DisplayWidth(lines[0]));
 }
 
 TEST(WindowTextTest, AnEmptyDialogIsAnEmptyBox) {
-  EXPECT_THAT(ventrik_host::WindowText(Dialog{}),
-              ElementsAre("+----+", "+----+"));
+  EXPECT_THAT(hosting::WindowText(Dialog{}), ElementsAre("+----+", "+----+"));
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace ventrik_host::validator;
+using namespace validator;
 
 void NoBody(CheckRun & /*run*/) {}
 

@@ -145,7 +145,7 @@ TEST_F(HostProgramTest, NoOutsideTextReachesTheTerminalRaw) {
       const HostRun run = Host(arguments);
       std::istringstream lines(run.output);
       for (std::string line; std::getline(lines, line);) {
-        EXPECT_EQ(ventrik_host::TerminalText(line), line) << arguments;
+        EXPECT_EQ(hosting::TerminalText(line), line) << arguments;
       }
     }
   }
