@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "callcounter/marlek.h"
+#include "callcounter/field_vocabulary.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ constexpr std::size_t kNothingStored = std::string_view::npos;
 // The counters are wider than the 16 bits the field number has, so no
 // line is too long to scan and the field counter never wraps round to
 // meet a negative field number.
-std::size_t SplitField(std::string_view line, char *temp,
-                       std::int16_t get_field) noexcept {
+std::size_t Split(std::string_view line, char *temp,
+                  std::int16_t get_field) noexcept {
   if (line.empty()) {
     return kNothingStored;
   }
@@ -98,18 +98,18 @@ std::size_t SplitField(std::string_view line, char *temp,
 
 } // namespace
 
-void Marlek::cqparse(const char *input_line, char *temp,
-                     std::int16_t get_field) noexcept {
-  SplitField(input_line, temp, get_field);
+void field_vocabulary::SplitField(const char *line, char *field,
+                                  std::int16_t number) noexcept {
+  Split(line, field, number);
 }
 
-void Marlek::cqparse(std::string_view input_line, std::string &temp,
-                     std::int16_t get_field) {
-  if (input_line.empty()) {
+void field_vocabulary::SplitField(std::string_view line, std::string &field,
+                                  std::int16_t number) {
+  if (line.empty()) {
     return;
   }
-  std::string field(input_line.size() + 1, '\0');
-  const std::size_t length = SplitField(input_line, field.data(), get_field);
-  field.resize(length);
-  temp = std::move(field);
+  std::string text(line.size() + 1, '\0');
+  const std::size_t length = Split(line, text.data(), number);
+  text.resize(length);
+  field = std::move(text);
 }

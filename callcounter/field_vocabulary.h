@@ -2,8 +2,9 @@
 // splitter of quoted comma-separated lines and keyword access to the
 // caller's fields and the board's settings, over any Plugin's slot.
 //
-// The keywords are the call counter's (Marlek::userinfo, Marlek::sysinfo):
-// upper-case, matched exactly; an unknown one gives no text.
+// Keywords are upper-case and matched exactly; an unknown one gives no
+// text and stores nothing.  The call counter's members (Marlek::userinfo,
+// sysinfo, setuserinfo, cqparse) are these functions on its own object.
 #pragma once
 
 #include <cstdint>
@@ -15,20 +16,43 @@
 
 namespace field_vocabulary {
 
+// ---- Lookups -----------------------------------------------------------
 // The text of a field of the caller on `plugin`'s slot: "FIRST", "LAST",
 // "HANDLE", "NAME" (first, middle and last), "ID", "BIRTH",
 // "USERBALANCE", ...
 std::optional<std::string> UserField(const Plugin &plugin,
                                      std::string_view keyword);
-
 // The text of a board setting or of the date and time: "SYSTEMNAME",
 // "TODAYSSHORTDATE", "TIMENOW", "PAGEFROM", ...
 std::optional<std::string> SystemField(const Plugin &plugin,
                                        std::string_view keyword);
 
+// The same texts stored into `info`, which keeps what it held for an
+// unknown keyword.  The C forms write into the caller's buffer, which must
+// hold the field: at most 183 bytes for a user field ("NAME": three parts
+// of up to 60 characters and two blanks) and 201 for a board setting
+// ("CREDITCARD"); they store nothing when memory runs out.
+void UserField(const Plugin &plugin, const char *keyword, char *info) noexcept;
+void UserField(const Plugin &plugin, std::string_view keyword,
+               std::string &info);
+void SystemField(const Plugin &plugin, const char *keyword,
+                 char *info) noexcept;
+void SystemField(const Plugin &plugin, std::string_view keyword,
+                 std::string &info);
+
+// ---- Setter ------------------------------------------------------------
+// Stores `info` into a writable field of the caller ("FIRST", "BALANCE",
+// ...); a number field takes the text's leading decimal number, cut to the
+// field's width.
+void SetUserField(const Plugin &plugin, const char *keyword,
+                  const char *info) noexcept;
+
+// ---- Splitter ----------------------------------------------------------
 // Field `number` (from 1) of a comma-separated line whose fields may be
-// double-quoted, by the call counter's rules; an empty line leaves
-// `field` as it was.
+// double-quoted.  `field` must hold strlen(line) + 1 bytes.  An empty line
+// leaves `field` untouched.
+void SplitField(const char *line, char *field, std::int16_t number) noexcept;
+// The same, into a string that keeps what it held when nothing is stored.
 void SplitField(std::string_view line, std::string &field, std::int16_t number);
 
 } // namespace field_vocabulary

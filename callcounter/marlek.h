@@ -1,15 +1,16 @@
 // Marlek: the call counter plug-in, one object per slot.
 //
-// Besides the call itself (Process) it carries a small field vocabulary:
+// Besides the call itself (Process) it offers the field vocabulary
+// (field_vocabulary.h) on its own slot under the names it has always had:
 // a splitter for quoted comma-separated lines and keyword access to the
-// current user's fields and the board's settings.  Keywords are upper-case
-// and matched exactly; an unknown keyword leaves the output as it was.
+// current user's fields and the board's settings.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "callcounter/field_vocabulary.h"
 #include "framework/plugin.h"
 
 class Marlek : public Plugin {
@@ -27,10 +28,14 @@ public:
   // fields may be double-quoted.  `temp` must hold strlen(input_line) + 1
   // bytes.  An empty line leaves `temp` untouched.
   static void cqparse(const char *input_line, char *temp,
-                      std::int16_t get_field) noexcept;
+                      std::int16_t get_field) noexcept {
+    field_vocabulary::SplitField(input_line, temp, get_field);
+  }
   // The same, into a string that keeps what it held when nothing is stored.
   static void cqparse(std::string_view input_line, std::string &temp,
-                      std::int16_t get_field);
+                      std::int16_t get_field) {
+    field_vocabulary::SplitField(input_line, temp, get_field);
+  }
 
   // ---- Field vocabulary ------------------------------------------------
   // The text of a user field ("NAME", "FIRST", "USERBALANCE", ...), or of a
@@ -38,12 +43,22 @@ public:
   // C forms write into the caller's buffer, which must hold the field: at
   // most 183 bytes for a user field ("NAME": three parts of up to 60
   // characters and two blanks) and 201 for a board setting ("CREDITCARD").
-  void userinfo(const char *fld_t, char *info) noexcept;
-  void userinfo(std::string_view fld_t, std::string &info);
-  void sysinfo(const char *fld_t, char *info) noexcept;
-  void sysinfo(std::string_view fld_t, std::string &info);
+  void userinfo(const char *fld_t, char *info) noexcept {
+    field_vocabulary::UserField(*this, fld_t, info);
+  }
+  void userinfo(std::string_view fld_t, std::string &info) {
+    field_vocabulary::UserField(*this, fld_t, info);
+  }
+  void sysinfo(const char *fld_t, char *info) noexcept {
+    field_vocabulary::SystemField(*this, fld_t, info);
+  }
+  void sysinfo(std::string_view fld_t, std::string &info) {
+    field_vocabulary::SystemField(*this, fld_t, info);
+  }
   // Stores `info` into a writable user field ("FIRST", "BALANCE", ...).
-  void setuserinfo(const char *fld_t, const char *info) noexcept;
+  void setuserinfo(const char *fld_t, const char *info) noexcept {
+    field_vocabulary::SetUserField(*this, fld_t, info);
+  }
 
 private:
   // Whether the caption still tells of a call whose count had a problem.

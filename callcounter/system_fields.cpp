@@ -8,7 +8,6 @@
 
 #include "callcounter/field_vocabulary.h"
 #include "callcounter/host_field.h"
-#include "callcounter/marlek.h"
 #include "callcounter/number_text.h"
 
 namespace {
@@ -97,15 +96,20 @@ std::optional<std::string> SystemFieldText(const Plugin &plugin,
 
 } // namespace
 
-void Marlek::sysinfo(const char *fld_t, char *info) noexcept {
-  host_field::CopyAnswer([&] { return SystemFieldText(*this, fld_t); }, info);
-}
-
-void Marlek::sysinfo(std::string_view fld_t, std::string &info) {
-  host_field::CopyAnswer([&] { return SystemFieldText(*this, fld_t); }, info);
-}
-
 std::optional<std::string>
 field_vocabulary::SystemField(const Plugin &plugin, std::string_view keyword) {
   return SystemFieldText(plugin, keyword);
+}
+
+void field_vocabulary::SystemField(const Plugin &plugin, const char *keyword,
+                                   char *info) noexcept {
+  host_field::CopyAnswer([&] { return SystemFieldText(plugin, keyword); },
+                         info);
+}
+
+void field_vocabulary::SystemField(const Plugin &plugin,
+                                   std::string_view keyword,
+                                   std::string &info) {
+  host_field::CopyAnswer([&] { return SystemFieldText(plugin, keyword); },
+                         info);
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "callcounter/field_vocabulary.h"
 #include "callcounter/host_field.h"
-#include "callcounter/marlek.h"
 #include "callcounter/number_text.h"
 
 namespace {
@@ -83,17 +83,18 @@ static_assert(host_field::RowsAreConsistent(kWritableFields, NeedsOf));
 
 } // namespace
 
-void Marlek::setuserinfo(const char *fld_t, const char *info) noexcept {
-  const WritableField *row = host_field::FindRow(kWritableFields, fld_t);
+void field_vocabulary::SetUserField(const Plugin &plugin, const char *keyword,
+                                    const char *info) noexcept {
+  const WritableField *row = host_field::FindRow(kWritableFields, keyword);
   if (row == nullptr) {
     return;
   }
   switch (row->format) {
   case Format::Text:
-    (this->*(row->service.set_text))(info);
+    (plugin.*(row->service.set_text))(info);
     break;
   case Format::Number:
-    row->service.set_number(*this, ReadDecimal(info));
+    row->service.set_number(plugin, ReadDecimal(info));
     break;
   }
 }

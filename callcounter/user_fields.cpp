@@ -7,7 +7,6 @@
 
 #include "callcounter/field_vocabulary.h"
 #include "callcounter/host_field.h"
-#include "callcounter/marlek.h"
 #include "callcounter/number_text.h"
 
 namespace {
@@ -135,15 +134,17 @@ std::optional<std::string> UserFieldText(const Plugin &plugin,
 
 } // namespace
 
-void Marlek::userinfo(const char *fld_t, char *info) noexcept {
-  host_field::CopyAnswer([&] { return UserFieldText(*this, fld_t); }, info);
-}
-
-void Marlek::userinfo(std::string_view fld_t, std::string &info) {
-  host_field::CopyAnswer([&] { return UserFieldText(*this, fld_t); }, info);
-}
-
 std::optional<std::string>
 field_vocabulary::UserField(const Plugin &plugin, std::string_view keyword) {
   return UserFieldText(plugin, keyword);
+}
+
+void field_vocabulary::UserField(const Plugin &plugin, const char *keyword,
+                                 char *info) noexcept {
+  host_field::CopyAnswer([&] { return UserFieldText(plugin, keyword); }, info);
+}
+
+void field_vocabulary::UserField(const Plugin &plugin, std::string_view keyword,
+                                 std::string &info) {
+  host_field::CopyAnswer([&] { return UserFieldText(plugin, keyword); }, info);
 }
