@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <regex>
 #include <string>
@@ -18,8 +17,10 @@ namespace {
 
 const char *const kFile = "call_cnt.cfg";
 
-// Calls PLUGPROCESS `calls` times, or until killed; never returns.
-[[noreturn]] void Call(const hosting::EntryPoints &e, int calls) {
+// Calls PLUGPROCESS `calls` times, or until killed; never returns.  After
+// the first call it writes a byte to `done`, if given.
+[[noreturn]] void Call(const hosting::EntryPoints &e, int calls,
+                       int done = -1) {
   tarselw::Host &host = tarselw::Host::Instance();
   host.Reset();
   host.SetRecording(false);
@@ -32,6 +33,10 @@ const char *const kFile = "call_cnt.cfg";
   e.PLUGTYPE(slot, title);
   for (int i = 0; i < calls; ++i) {
     e.PLUGPROCESS(slot);
+    if (i == 0 && done >= 0) {
+      const char byte = 1;
+      (void)::write(done, &byte, 1);
+    }
   }
   ::_exit(0);
 }
@@ -45,15 +50,21 @@ TEST(CallCounterCrashTest, AHostKilledAtRandomMomentsNeverLeavesACutRecord) {
   std::uniform_int_distribution<int> pause_us(0, 4000);
   const std::regex whole("(-?[0-9]+),\"Ann B Lee\"");
 
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // Every tenth child is killed only after its first call is done, so
+  // calls finish between the kills however slow the machine.
+  int done[2];
+  ASSERT_EQ(::pipe(done), 0);
   long long last_count = 0;
-  int kills = 0;
-  for (; kills < 200 && std::chrono::steady_clock::now() < deadline; ++kills) {
+  for (int kills = 0; kills < 200; ++kills) {
+    const bool after_a_call = kills % 10 == 0;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      Call(e, 1'000'000);
+      Call(e, 1'000'000, after_a_call ? done[1] : -1);
+    }
+    char byte = 0;
+    if (after_a_call) {
+      ASSERT_EQ(::read(done[0], &byte, 1), 1);
     }
     ::usleep(static_cast<useconds_t>(pause_us(random)));
     ::kill(child, SIGKILL);
@@ -72,7 +83,8 @@ TEST(CallCounterCrashTest, AHostKilledAtRandomMomentsNeverLeavesACutRecord) {
     ASSERT_GE(count, last_count) << "after kill " << kills;
     last_count = count;
   }
-  EXPECT_GE(kills, 50);
+  ::close(done[0]);
+  ::close(done[1]);
   EXPECT_GT(last_count, 0) << "no call finished between the kills";
 
   const pid_t child = ::fork();

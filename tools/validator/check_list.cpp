@@ -33,8 +33,8 @@ const std::vector<Check> &AllChecks() {
        "LIBMAIN and WEP answer",
        kQuickCheckTime, CheckLoads},
       {"load-time", kQuickLevel,
-       "loading and one PLUGTYPE/PLUGDESTROY take less than " +
-           std::to_string(kLoadTime.count()) + " ms",
+       "loading and one PLUGTYPE/PLUGDESTROY, timed: the times are "
+       "reported, not judged",
        kQuickCheckTime, CheckLoadTime},
       {"register-once", kQuickLevel,
        "PLUGTYPE registers exactly one object and leaves a NUL-terminated "

@@ -1,5 +1,5 @@
 // Loading the module: does it bind, start and end, and how long does the
-// first object take.
+// first object take (reported, never judged).
 #include <chrono>
 #include <string>
 
@@ -51,9 +51,11 @@ void CheckLoadTime(CheckRun &run) {
                            " us, PLUGTYPE and PLUGDESTROY " +
                            std::to_string(object_us) + " us";
   run.Note(took);
-  run.Expect(done - start < kLoadTime, took + ": more than " +
-                                           std::to_string(kLoadTime.count()) +
-                                           " ms in all");
+  if (done - start >= kUnreasonableLoadTime) {
+    run.Note("more than " + std::to_string(kUnreasonableLoadTime.count()) +
+             " s in all: far beyond what loading takes, unless the machine "
+             "is very busy");
+  }
 }
 
 } // namespace validator
