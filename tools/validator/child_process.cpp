@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "tools/validator/interruption.h"
 #include "tools/validator/stray_processes.h"
 
 namespace validator {
@@ -95,6 +96,7 @@ private:
 
 [[noreturn]] void RunChild(const Check &check, const CheckContext &context,
                            int channel, StepBoard *steps, pid_t parent) {
+  Interruption::ForgetInChild();
   ::setpgid(0, 0);
   // In a group of its own the child would not see the terminal's Ctrl-C;
   // it goes when the validator goes.
@@ -258,11 +260,16 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
     if (left.count() <= 0) {
       break;
     }
-    pollfd polled[2] = {{pipe_open ? fds[0] : -1, POLLIN, 0},
-                        {pidfd, POLLIN, 0}};
+    pollfd polled[3] = {{pipe_open ? fds[0] : -1, POLLIN, 0},
+                        {pidfd, POLLIN, 0},
+                        {Interruption::WakeFd(), POLLIN, 0}};
     const int ready =
-        ::poll(polled, 2,
+        ::poll(polled, 3,
                static_cast<int>(std::min<long long>(left.count(), INT_MAX)));
+    if (Interruption::Signal() != 0) {
+      report.interrupted = true;
+      break;
+    }
     if (ready < 0 && errno != EINTR) {
       break;
     }
@@ -296,7 +303,10 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
     report.last_step = std::move(step);
   }
 
-  if (!exited) {
+  if (report.interrupted) {
+    report.outcome = Outcome::kSkipped;
+    report.ending = "interrupted; killed";
+  } else if (!exited) {
     report.outcome = Outcome::kTimedOut;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f",

@@ -3,6 +3,7 @@
 #include "tools/validator/validator.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "tools/validator/checks.h"
 #include "tools/validator/child_process.h"
+#include "tools/validator/interruption.h"
 #include "tools/validator/junit_report.h"
 
 namespace validator {
@@ -71,6 +73,22 @@ void PrintReport(std::ostream &out, const Check &check,
   out.flush();
 }
 
+// The run was told to stop: its checks' children are gone already (the
+// wait for a child ends with its kill), so only the scratch is left.
+[[noreturn]] void EndInterrupted(const std::string &work_root,
+                                 std::ostream &err) {
+  std::error_code ec;
+  fs::remove_all(work_root, ec);
+  const int signal = Interruption::Signal();
+  const char *abbrev = ::sigabbrev_np(signal);
+  err << "ventrik-host validate: interrupted by "
+      << (abbrev ? std::string("SIG") + abbrev : std::to_string(signal))
+      << "; the checks' processes are killed and the scratch directory "
+         "removed"
+      << std::endl;
+  Interruption::EndByTheSignal();
+}
+
 std::vector<const Check *> Selected(const Options &options) {
   std::vector<const Check *> out;
   for (const Check &check : AllChecks()) {
@@ -101,6 +119,8 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
       return kUsageError;
     }
   }
+  // From here on a signal to stop is obeyed once the run is cleaned up.
+  const Interruption interruption;
   const std::string work_root = MakeWorkRoot();
   if (work_root.empty()) {
     err << "ventrik-host validate: cannot make a scratch directory\n";
@@ -114,7 +134,7 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
   if (options.only.empty()) {
     out << " at level " << options.level;
   }
-  out << ", seed " << context.seed << '\n';
+  out << ", seed " << context.seed << std::endl;
 
   std::map<Outcome, int> counts;
   bool loads = true;
@@ -150,8 +170,13 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
         loads = false;
       }
     }
-    ++counts[report.outcome];
-    PrintReport(out, *check, report);
+    if (Interruption::Signal() == 0) {
+      ++counts[report.outcome];
+      PrintReport(out, *check, report);
+    }
+    if (Interruption::Signal() != 0) {
+      EndInterrupted(work_root, err);
+    }
     results.push_back(
         {check, std::move(report), std::chrono::steady_clock::now() - started});
   }
@@ -173,7 +198,10 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
     separator = ", ";
     failed = failed || (IsFailure(outcome) && counts[outcome] > 0);
   }
-  out << '\n';
+  out << std::endl;
+  if (Interruption::Signal() != 0) {
+    EndInterrupted(work_root, err);
+  }
   return failed ? kSomeFailed : kAllPassed;
 }
 
