@@ -25,6 +25,104 @@ function(ventrik_module_exports target)
   endif()
 endfunction()
 
+# The instrumented copy's compiler and linker flags: AddressSanitizer and
+# UBSan, each fault the end of the run, frames kept for the report.
+set(VENTRIK_CHECKED_FLAGS -fsanitize=address,undefined
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# Set it OFF to build no instrumented copies at all.
+option(VENTRIK_CHECKED_COPIES
+       "Build an instrumented copy (<name>.checked.so) beside each plug-in" ON)
+
+# The objects of an object library of the project's own, compiled again
+# with the instrumented copy's flags: <library>_checked, made once.  What
+# is not such a library (an imported target, a static library, a flag) is
+# linked as it is.
+function(_ventrik_checked_library library out_var)
+  set(${out_var} ${library} PARENT_SCOPE)
+  if(NOT TARGET ${library})
+    return()
+  endif()
+  get_target_property(type ${library} TYPE)
+  get_target_property(imported ${library} IMPORTED)
+  if(imported OR NOT type STREQUAL "OBJECT_LIBRARY")
+    return()
+  endif()
+  set(copy ${library}_checked)
+  set(${out_var} ${copy} PARENT_SCOPE)
+  if(TARGET ${copy})
+    return()
+  endif()
+  get_target_property(sources ${library} SOURCES)
+  get_target_property(source_dir ${library} SOURCE_DIR)
+  set(absolute)
+  foreach(source IN LISTS sources)
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${source_dir}/${source})
+    endif()
+    list(APPEND absolute ${source})
+  endforeach()
+  add_library(${copy} OBJECT EXCLUDE_FROM_ALL ${absolute})
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS
+                   COMPILE_FEATURES CXX_VISIBILITY_PRESET
+                   VISIBILITY_INLINES_HIDDEN C_STANDARD CXX_STANDARD
+                   INTERFACE_INCLUDE_DIRECTORIES
+                   INTERFACE_COMPILE_DEFINITIONS LINK_LIBRARIES
+                   INTERFACE_LINK_LIBRARIES)
+    get_target_property(value ${library} ${property})
+    if(NOT value STREQUAL "value-NOTFOUND")
+      set_property(TARGET ${copy} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  target_compile_options(${copy} PRIVATE ${VENTRIK_CHECKED_FLAGS})
+endfunction()
+
+# One module file from the sources and libraries, with the exports, the
+# binding to TARSELW, the version resource and the check of its export
+# table that every module gets.
+function(_ventrik_make_module target output_name file_name sources libraries
+                              resource version_strings)
+  add_library(${target} MODULE ${sources})
+  target_link_libraries(${target} PRIVATE Ventrik::framework
+                                          ${libraries} Ventrik::win16)
+  ventrik_module_exports(${target})
+  if(WIN32)
+    target_link_libraries(${target} PRIVATE Ventrik::TARSELW_by_ordinal)
+    # In the tree the service module is built too: not linked against, but
+    # the module is no use without it.
+    if(TARGET TARSELW)
+      add_dependencies(${target} TARSELW)
+    endif()
+  else()
+    target_link_libraries(${target} PRIVATE Ventrik::TARSELW)
+    target_link_options(${target} PRIVATE -Wl,-z,defs)
+  endif()
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${output_name}
+    SUFFIX ${CMAKE_SHARED_MODULE_SUFFIX}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+  if(resource)
+    ventrik_add_version_resource(${target}
+      FILE_DESCRIPTION "Scripting DLL"
+      INTERNAL_NAME ${output_name}
+      PRODUCT_NAME ${PROJECT_NAME}
+      ORIGINAL_FILENAME ${file_name}
+      ${version_strings})
+  endif()
+
+  if(WIN32)
+    set(reader -DOBJDUMP=${CMAKE_OBJDUMP})
+  else()
+    set(reader -DNM=${CMAKE_NM})
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} ${reader} -DMODULE=$<TARGET_FILE:${target}>
+            -DEXPORTS=${VENTRIK_MODULE_DEF}
+            -P ${_VENTRIK_PLUGIN_DIR}/VentrikCheckExports.cmake
+    COMMENT "Export table of ${output_name}${CMAKE_SHARED_MODULE_SUFFIX}"
+    VERBATIM)
+endfunction()
+
 # ventrik_add_plugin(<target>
 #                    SOURCES source...
 #                    [OUTPUT_NAME name]          file name without suffix;
@@ -33,7 +131,9 @@ endfunction()
 #                                                e.g. Ventrik::fields
 #                    [VERSION_STRINGS COMPANY_NAME .. FILE_DESCRIPTION ..
 #                                     INTERNAL_NAME .. PRODUCT_NAME ..]
-#                    [NO_VERSION_RESOURCE])
+#                    [NO_VERSION_RESOURCE]
+#                    [NO_CHECKED_COPY]
+#                    [VALIDATE [LEVEL n]])
 #
 # Makes <name>.so (Windows: <name>.dll) from the sources and the framework,
 # which supplies the entry points; the sources define CreatePlugin.  The
@@ -48,56 +148,72 @@ endfunction()
 #    strings given (FileDescription "Scripting DLL", InternalName the name,
 #    ProductName the project's name and OriginalFilename the file unless
 #    given otherwise).
+#
+# Beside it (not on Windows, and unless NO_CHECKED_COPY or
+# VENTRIK_CHECKED_COPIES is OFF) comes <name>.checked.so, target
+# <target>_checked: the same module with its sources, and the object
+# libraries of this project that it links, built with AddressSanitizer and
+# UBSan.  "ventrik-host validate" runs it where a fault would go unseen in
+# the module itself, e.g. a text getter that writes past the buffer.
+#
+# VALIDATE adds a test, <target>.validate, that runs "ventrik-host
+# validate" on the module (at LEVEL n, else the validator's default) with
+# its instrumented copy, and writes the JUnit report to
+# <target>.validate.xml in the build tree.  Not on Windows: the validator
+# runs its checks in POSIX processes.
 function(ventrik_add_plugin target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_VERSION_RESOURCE" "OUTPUT_NAME"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG
+                        "NO_VERSION_RESOURCE;NO_CHECKED_COPY;VALIDATE"
+                        "OUTPUT_NAME;LEVEL"
                         "SOURCES;LINK_LIBRARIES;VERSION_STRINGS")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "ventrik_add_plugin(${target}): unknown arguments "
                         "${ARG_UNPARSED_ARGUMENTS}")
   endif()
+  if(DEFINED ARG_LEVEL AND NOT ARG_VALIDATE)
+    message(FATAL_ERROR "ventrik_add_plugin(${target}): LEVEL belongs to "
+                        "VALIDATE")
+  endif()
   if(NOT ARG_OUTPUT_NAME)
     set(ARG_OUTPUT_NAME ${target})
   endif()
   set(file_name ${ARG_OUTPUT_NAME}${CMAKE_SHARED_MODULE_SUFFIX})
+  set(resource ON)
+  if(ARG_NO_VERSION_RESOURCE)
+    set(resource OFF)
+  endif()
 
-  add_library(${target} MODULE ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE Ventrik::framework
-                                          ${ARG_LINK_LIBRARIES} Ventrik::win16)
-  ventrik_module_exports(${target})
-  if(WIN32)
-    target_link_libraries(${target} PRIVATE Ventrik::TARSELW_by_ordinal)
-    # In the tree the service module is built too: not linked against, but
-    # the module is no use without it.
-    if(TARGET TARSELW)
-      add_dependencies(${target} TARSELW)
+  _ventrik_make_module(${target} ${ARG_OUTPUT_NAME} ${file_name}
+                       "${ARG_SOURCES}" "${ARG_LINK_LIBRARIES}" ${resource}
+                       "${ARG_VERSION_STRINGS}")
+
+  set(checked OFF)
+  if(NOT WIN32 AND NOT ARG_NO_CHECKED_COPY AND VENTRIK_CHECKED_COPIES
+     AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    set(checked ON)
+    set(libraries)
+    foreach(library IN LISTS ARG_LINK_LIBRARIES)
+      _ventrik_checked_library(${library} copy)
+      list(APPEND libraries ${copy})
+    endforeach()
+    _ventrik_make_module(${target}_checked ${ARG_OUTPUT_NAME}.checked
+                         ${file_name} "${ARG_SOURCES}" "${libraries}"
+                         ${resource} "${ARG_VERSION_STRINGS}")
+    target_compile_options(${target}_checked PRIVATE ${VENTRIK_CHECKED_FLAGS})
+    target_link_options(${target}_checked PRIVATE ${VENTRIK_CHECKED_FLAGS})
+  endif()
+
+  if(ARG_VALIDATE AND NOT WIN32)
+    set(arguments)
+    if(DEFINED ARG_LEVEL)
+      list(APPEND arguments --level ${ARG_LEVEL})
     endif()
-  else()
-    target_link_libraries(${target} PRIVATE Ventrik::TARSELW)
-    target_link_options(${target} PRIVATE -Wl,-z,defs)
+    if(checked)
+      list(APPEND arguments --checked $<TARGET_FILE:${target}_checked>)
+    endif()
+    add_test(NAME ${target}.validate
+      COMMAND Ventrik::ventrik-host validate ${arguments}
+              --junit ${CMAKE_CURRENT_BINARY_DIR}/${target}.validate.xml
+              $<TARGET_FILE:${target}>)
   endif()
-  set_target_properties(${target} PROPERTIES
-    PREFIX "" OUTPUT_NAME ${ARG_OUTPUT_NAME}
-    SUFFIX ${CMAKE_SHARED_MODULE_SUFFIX}
-    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-
-  if(NOT ARG_NO_VERSION_RESOURCE)
-    ventrik_add_version_resource(${target}
-      FILE_DESCRIPTION "Scripting DLL"
-      INTERNAL_NAME ${ARG_OUTPUT_NAME}
-      PRODUCT_NAME ${PROJECT_NAME}
-      ORIGINAL_FILENAME ${file_name}
-      ${ARG_VERSION_STRINGS})
-  endif()
-
-  if(WIN32)
-    set(reader -DOBJDUMP=${CMAKE_OBJDUMP})
-  else()
-    set(reader -DNM=${CMAKE_NM})
-  endif()
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} ${reader} -DMODULE=$<TARGET_FILE:${target}>
-            -DEXPORTS=${VENTRIK_MODULE_DEF}
-            -P ${_VENTRIK_PLUGIN_DIR}/VentrikCheckExports.cmake
-    COMMENT "Export table of ${file_name}"
-    VERBATIM)
 endfunction()
