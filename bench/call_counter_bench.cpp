@@ -9,10 +9,13 @@
 // BM_PlugProcessOverFloors reports "process/locked" (the call against the
 // locked floor) and "locked/unlocked" (the lock's own price), on the disk
 // (the build directory, which the benchmark runs in) and in memory
-// (/dev/shm), in one run.
+// (/dev/shm), in one run.  BM_EightProcessesOverFloor runs 8 processes on
+// one board, calling or running the locked floor in turns, and reports
+// "calls/floor", the calls per second against the floor's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "callcounter/first_text_line.h"
 #include "platform/files/platform_file_system.h"
@@ -95,7 +99,8 @@ void FloorCalls(unsigned n, bool locked) {
     struct flock region {};
     region.l_type = F_WRLCK;
     region.l_whence = SEEK_SET;
-    benchmark::DoNotOptimize(::fcntl(lock, F_OFD_SETLK, &region));
+    // Waiting in the kernel, as a floor with peers must.
+    benchmark::DoNotOptimize(::fcntl(lock, F_OFD_SETLKW, &region));
   }
   int fd = ::openat(dir, kFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
@@ -177,6 +182,80 @@ BENCHMARK(BM_PlugProcessOverFloors)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Runs `work(i)` for i = 0 .. calls-1 in each of `processes` children at
+// once and answers how long they took together.
+template <typename Work>
+std::chrono::steady_clock::duration InProcesses(int processes, unsigned calls,
+                                                Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<pid_t> children;
+  for (int p = 0; p < processes; ++p) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+      std::perror("fork");
+      std::exit(1);
+    }
+    if (child == 0) {
+      for (unsigned i = 0; i < calls; ++i) {
+        work(static_cast<unsigned>(p) * calls + i);
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }
+  return std::chrono::steady_clock::now() - start;
+}
+
+// The count the record holds now.
+long RecordCount() {
+  std::ifstream in(kFile);
+  long count = -1;
+  in >> count;
+  return count;
+}
+
+void BM_EightProcessesOverFloor(benchmark::State &state) {
+  constexpr int kProcesses = 8;
+  constexpr unsigned kCalls = 200;
+  ScratchBoard board(Where(state.range(0)));
+  state.SetLabel(state.range(0) == 0 ? "disk" : "memory");
+  Slot slot;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration process{}, locked{};
+  long expected = 0;
+  for (auto _ : state) {
+    const auto p =
+        InProcesses(kProcesses, kCalls, [&slot](unsigned) { slot.Process(); });
+    expected += kProcesses * kCalls;
+    if (RecordCount() != expected) {
+      state.SkipWithError("a count was lost");
+      break;
+    }
+    const auto l = InProcesses(kProcesses, kCalls,
+                               [](unsigned n) { FloorCalls(n, true); });
+    process += p;
+    locked += l;
+    state.SetIterationTime(std::chrono::duration<double>(p).count());
+    // The floor's records are bare counts; the next calls count on from
+    // there, so the record is put back to what the calls made.
+    std::ofstream(kFile) << expected << ",\"Dana K Ryder\"";
+  }
+  state.counters["calls/floor"] = process.count() > 0
+                                      ? static_cast<double>(locked.count()) /
+                                            static_cast<double>(process.count())
+                                      : 0.0;
+  state.counters["calls"] = static_cast<double>(expected);
+}
+BENCHMARK(BM_EightProcessesOverFloor)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A first line of several megabytes costs about one read of the file.
 constexpr std::size_t kLongLine = 8 << 20;

@@ -1,10 +1,7 @@
 // One locked update of a record file shared by processes and machines.
 #include "callcounter/record_update.h"
 
-#include <cstddef>
-
 #include "callcounter/first_text_line.h"
-#include "platform/files/temporary_name.h"
 
 namespace {
 
@@ -12,9 +9,7 @@ namespace {
 // give up on the board.
 constexpr std::chrono::milliseconds kDefaultLockWait{10'000};
 const char *const kLockSuffix = ".lock";
-// Far above any temporary name this module writes into the lock file.
-constexpr std::size_t kLoggedNameLimit = 512;
-constexpr int kNameAttempts = 8;
+const char *const kNewFileSuffix = ".tmp";
 
 } // namespace
 
@@ -37,50 +32,79 @@ RecordUpdate::RecordUpdate(files::FileSystem &fs, const std::string &path)
 RecordUpdate::~RecordUpdate() { Release(); }
 
 void RecordUpdate::Begin(const std::string &path) {
-  files::Error error = fs_.Find(path, place_);
-  if (error != files::Error::kNone) {
-    Say(path, error);
+  const files::Error found = fs_.Find(path, place_);
+  if (found != files::Error::kNone) {
+    Say(path, found);
     return;
   }
   bool directory_read_only = false;
-  std::string lock_problem;
-  for (int hop = 0;; ++hop) {
-    TakeLock(directory_read_only, lock_problem);
-    // Even without the lock the record is read for the window: it is only
-    // ever replaced whole, so what is read is a whole record.
-    error = fs_.Open(place_, place_.name, record_);
-    if (error != files::Error::kIsLink || hop > 0) {
-      break;
+  const files::Error opened = LockAndOpen(directory_read_only);
+  if (opened == files::Error::kMissing) {
+    if (directory_read_only) {
+      Say(DirectoryName(), files::Error::kReadOnly);
     }
-    // A link: the lock that counts is the one beside where it leads.
+  } else if (opened != files::Error::kNone) {
+    // Unreadable, or no regular file: never counted over from 1.
+    Say(RecordName(), opened);
+  } else {
+    ReadLine();
+  }
+  usable_ = problem_.empty();
+}
+
+// Takes the lock beside the record and opens the record; a record that is
+// a trusted link is followed once, and the lock taken beside where it
+// leads.  Answers how opening the record went.
+files::Error RecordUpdate::LockAndOpen(bool &directory_read_only) {
+  std::string lock_problem;
+  TakeLock(directory_read_only, lock_problem);
+  // Even without the lock the record is read for the window: it is only
+  // ever replaced whole, so what is read is a whole record.
+  files::Error error = fs_.Open(place_, place_.name, record_);
+  if (error == files::Error::kIsLink) {
     fs_.Close(lock_);
     lock_ = files::kNoFile;
     error = fs_.FollowLink(place_);
     if (error != files::Error::kNone) {
-      Say(RecordName(), error);
-      return;
+      return error;
+    }
+    TakeLock(directory_read_only, lock_problem);
+    error = fs_.Open(place_, place_.name, record_);
+    if (error == files::Error::kIsLink) {
+      error = files::Error::kUntrustedLink; // made a link meanwhile
     }
   }
   if (!lock_problem.empty()) {
     Note(lock_problem);
   }
-  if (error == files::Error::kIsLink) {
-    error = files::Error::kUntrustedLink; // made a link meanwhile
+  return error;
+}
+
+void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
+  problem.clear();
+  bool lock_file_new = false;
+  const std::string lock_name = place_.name + kLockSuffix;
+  files::Error error =
+      fs_.OpenOrCreate(place_, lock_name, lock_, lock_file_new);
+  // A directory that may not be written has no lock file to make: the
+  // record itself is locked then, and rewritten in place.  A lock file
+  // that is there but may not be used is a failure: the peers that use it
+  // would not be kept out.
+  directory_read_only = error == files::Error::kReadOnly;
+  if (error == files::Error::kNone) {
+    error = fs_.Lock(lock_, RecordLockWait());
   }
-  if (error == files::Error::kMissing) {
-    if (directory_read_only) {
-      Say(DirectoryName(), files::Error::kReadOnly);
-    }
-    usable_ = problem_.empty();
-    return;
+  if (error != files::Error::kNone && !directory_read_only) {
+    problem =
+        place_.directory_path + lock_name + ": " + files::ErrorText(error);
   }
-  if (error != files::Error::kNone) {
-    // Unreadable, or no regular file: never counted over from 1.
-    Say(RecordName(), error);
-    return;
-  }
+}
+
+// Reads the open record's first line, under a lock on the record itself
+// when there is no lock file to hold.
+void RecordUpdate::ReadLine() {
   if (lock_ == files::kNoFile && problem_.empty() && record_.writable) {
-    error = fs_.Lock(record_.file, RecordLockWait());
+    const files::Error error = fs_.Lock(record_.file, RecordLockWait());
     if (error != files::Error::kNone) {
       Say(RecordName(), error);
     }
@@ -103,65 +127,7 @@ void RecordUpdate::Begin(const std::string &path) {
   if (!record_.writable) {
     Say(RecordName(), files::Error::kReadOnly);
   }
-  usable_ = problem_.empty();
 }
-
-void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
-  problem.clear();
-  bool lock_file_new = false;
-  const std::string lock_name = place_.name + kLockSuffix;
-  files::Error error =
-      fs_.OpenOrCreate(place_, lock_name, lock_, lock_file_new);
-  // A directory that may not be written has no lock file to make: the
-  // record itself is locked then, and rewritten in place.  A lock file
-  // that is there but may not be used is a failure: the peers that use it
-  // would not be kept out.
-  directory_read_only = error == files::Error::kReadOnly;
-  if (error != files::Error::kNone) {
-    if (!directory_read_only) {
-      problem =
-          place_.directory_path + lock_name + ": " + files::ErrorText(error);
-    }
-    return;
-  }
-  error = fs_.Lock(lock_, RecordLockWait());
-  if (error != files::Error::kNone) {
-    problem =
-        place_.directory_path + lock_name + ": " + files::ErrorText(error);
-    return;
-  }
-  RemoveLeftovers(lock_file_new);
-}
-
-void RecordUpdate::RemoveLeftovers(bool lock_file_new) {
-  char logged[kLoggedNameLimit];
-  const std::ptrdiff_t n = fs_.Read(lock_, logged, sizeof logged);
-  if (n > 0 && logged[0] != '\n') {
-    std::string_view name(logged, static_cast<std::size_t>(n));
-    name = name.substr(0, name.find('\n'));
-    // Only a name of ours: the lock file may have been written by anyone
-    // who may write the directory.
-    if (files::IsTemporaryNameOf(place_.name, name)) {
-      fs_.Remove(place_, std::string(name));
-    }
-    ClearLog();
-  }
-  if (lock_file_new) {
-    // A first call under the lock (or the first since the lock file was
-    // deleted): what earlier writers left is not in any log.
-    for (const std::string &name :
-         fs_.List(place_, files::TemporaryPrefix(place_.name))) {
-      if (files::IsTemporaryNameOf(place_.name, name)) {
-        fs_.Remove(place_, name);
-      }
-    }
-  }
-}
-
-// An empty first line: no new file is being written.  Written over the
-// name rather than truncated, so the lock file keeps its block and a call
-// on a memory file system does not free and take a page each time.
-void RecordUpdate::ClearLog() { (void)fs_.WriteAt(lock_, 0, "\n", 1); }
 
 void RecordUpdate::Save(std::string_view contents) noexcept {
   try {
@@ -179,55 +145,79 @@ void RecordUpdate::Save(std::string_view contents) noexcept {
 
 void RecordUpdate::Replace(std::string_view contents) {
   const bool exists = record_.file != files::kNoFile;
-  const unsigned mode = exists ? record_.mode : files::FileSystem::kUsualMode;
-  std::string name;
   files::Handle file = files::kNoFile;
-  files::Error error = files::Error::kExists;
-  for (int attempt = 0;
-       attempt < kNameAttempts && error == files::Error::kExists; ++attempt) {
-    name = fs_.TemporaryName(place_);
-    if (name.empty()) {
-      error = files::Error::kFailed;
-      break;
-    }
-    // Logged before the file exists, so that a writer killed at any
-    // moment after leaves a name the next holder can remove.
-    const std::string line = name + "\n";
-    (void)fs_.WriteAt(lock_, 0, line.data(), line.size());
-    error = fs_.CreateExclusive(place_, name, mode, file);
-  }
-  if (error != files::Error::kNone) {
-    ClearLog();
-    if (error == files::Error::kNoAccess && exists) {
-      // The directory may not be written while the record may.
-      RewriteInPlace(contents);
-      return;
-    }
-    Say(exists ? RecordName() : DirectoryName(), error);
+  files::Error error = CreateNewFile(file);
+  if (exists && (error == files::Error::kNoAccess ||
+                 error == files::Error::kOtherOwner)) {
+    // The directory may not be written while the record may, or another
+    // user's file is in the way: the lock is held, so in place is safe.
+    RewriteInPlace(contents);
     return;
   }
-  error = fs_.Write(file, contents.data(), contents.size());
+  if (error != files::Error::kNone) {
+    Say(error == files::Error::kOtherOwner
+            ? place_.directory_path + NewFileName()
+        : exists ? RecordName()
+                 : DirectoryName(),
+        error);
+    return;
+  }
+  error = WriteNewFile(file, contents);
+  if (error == files::Error::kNone) {
+    error = PutNewFileInPlace();
+  }
+  if (error != files::Error::kNone) {
+    (void)fs_.Remove(place_, NewFileName(), files::kNoOwner);
+    Say(RecordName(), error);
+    return;
+  }
+  saved_ = true;
+  AfterReplace();
+}
+
+// Makes the new file, empty, with the record's permissions.  A file of that
+// name is what a writer killed under the lock left; it is removed when this
+// process's user or the record's owner made it.
+files::Error RecordUpdate::CreateNewFile(files::Handle &file) {
+  const bool exists = record_.file != files::kNoFile;
+  const unsigned mode = exists ? record_.mode : files::FileSystem::kUsualMode;
+  const std::string name = NewFileName();
+  files::Error error = fs_.CreateExclusive(place_, name, mode, file);
+  if (error == files::Error::kExists) {
+    error = fs_.Remove(place_, name, exists ? record_.owner : files::kNoOwner);
+    if (error == files::Error::kNone || error == files::Error::kMissing) {
+      error = fs_.CreateExclusive(place_, name, mode, file);
+    }
+  }
+  return error;
+}
+
+// Writes the new record and makes sure it is on the device.
+files::Error RecordUpdate::WriteNewFile(files::Handle file,
+                                        std::string_view contents) {
+  files::Error error = fs_.Write(file, contents.data(), contents.size());
   if (error == files::Error::kNone) {
     error = fs_.Sync(file);
   }
   if (!fs_.Close(file) && error == files::Error::kNone) {
     error = files::Error::kFailed;
   }
-  if (error == files::Error::kNone) {
-    // Closed first: Windows does not replace a file that is open.
-    fs_.Close(record_.file);
-    record_.file = files::kNoFile;
-    error = fs_.Replace(place_, name);
-  }
-  if (error != files::Error::kNone) {
-    fs_.Remove(place_, name);
-    ClearLog();
-    Say(RecordName(), error);
-    return;
-  }
-  saved_ = true;
-  ClearLog();
-  error = fs_.SyncDirectory(place_);
+  return error;
+}
+
+files::Error RecordUpdate::PutNewFileInPlace() {
+  // Closed first: Windows does not replace a file that is open.
+  fs_.Close(record_.file);
+  record_.file = files::kNoFile;
+  return fs_.Replace(place_, NewFileName());
+}
+
+// The lock goes before the directory is synced: the next caller may read
+// the new record at once, this caller's window still waits for its own
+// sync, and a later caller's sync covers this rename too.
+void RecordUpdate::AfterReplace() {
+  ReleaseLock();
+  const files::Error error = fs_.SyncDirectory(place_);
   if (error != files::Error::kNone) {
     Note(DirectoryName() + ": the new record may not survive a power loss (" +
          files::ErrorText(error) + ")");
@@ -279,9 +269,21 @@ std::string RecordUpdate::RecordName() const {
   return place_.directory_path + place_.name;
 }
 
+std::string RecordUpdate::NewFileName() const {
+  return place_.name + kNewFileSuffix;
+}
+
 std::string RecordUpdate::DirectoryName() const {
   return place_.directory_path.empty() ? std::string("the board directory")
                                        : place_.directory_path;
+}
+
+// Closing the lock file lets the next caller in.
+void RecordUpdate::ReleaseLock() noexcept {
+  if (lock_ != files::kNoFile) {
+    fs_.Close(lock_);
+    lock_ = files::kNoFile;
+  }
 }
 
 void RecordUpdate::Release() noexcept {
@@ -289,11 +291,7 @@ void RecordUpdate::Release() noexcept {
     fs_.Close(record_.file);
     record_.file = files::kNoFile;
   }
-  // Closing the lock file lets the next caller in.
-  if (lock_ != files::kNoFile) {
-    fs_.Close(lock_);
-    lock_ = files::kNoFile;
-  }
+  ReleaseLock();
   if (place_.directory != files::kNoFile) {
     fs_.Close(place_.directory);
     place_.directory = files::kNoFile;

@@ -3,11 +3,13 @@
 // form one exclusive section under a lock file beside the record.
 //
 // The lock file is "<record>.lock" (never removed, never a link).  The
-// record is replaced whole through a new file beside it; a directory that
+// record is replaced whole through the new file "<record>.tmp" beside it,
+// which only the holder of the lock makes, writes and renames.  A writer
+// killed or stopped by a power loss leaves at most that one file; the next
+// holder finds it in the way when it makes its own, and removes it when
+// this process's user (or the record's owner) made it.  A directory that
 // may not be written while the record may gets the record rewritten in
-// place instead, under a lock on the record itself.  The name of the new
-// file is kept in the lock file while it is written, so the next holder
-// removes what a killed writer left.
+// place instead, under a lock on the record itself.
 #pragma once
 
 #include <chrono>
@@ -44,15 +46,22 @@ public:
 
 private:
   void Begin(const std::string &path);
+  files::Error LockAndOpen(bool &directory_read_only);
   void TakeLock(bool &directory_read_only, std::string &problem);
-  void RemoveLeftovers(bool lock_file_new);
-  void ClearLog();
+  files::Error OpenRecord(files::Error opened);
+  void ReadLine();
   void Replace(std::string_view contents);
+  files::Error CreateNewFile(files::Handle &file);
+  files::Error WriteNewFile(files::Handle file, std::string_view contents);
+  files::Error PutNewFileInPlace();
+  void AfterReplace();
   void RewriteInPlace(std::string_view contents);
   void Say(const std::string &what, files::Error error);
   void Note(const std::string &text);
   std::string RecordName() const;
+  std::string NewFileName() const;
   std::string DirectoryName() const;
+  void ReleaseLock() noexcept;
   void Release() noexcept;
 
   files::FileSystem &fs_;

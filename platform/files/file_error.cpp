@@ -17,6 +17,8 @@ const char *ErrorText(Error error) noexcept {
     return "it is a link that is not trusted";
   case Error::kNotRegular:
     return "it is not a regular file";
+  case Error::kOtherOwner:
+    return "it belongs to another user";
   case Error::kNoAccess:
     return "permission denied";
   case Error::kReadOnly:

@@ -10,6 +10,7 @@ enum class Error {
   kIsLink,        // a symbolic link, where none is followed
   kUntrustedLink, // a link that is not trusted, or that leads to no file
   kNotRegular,    // a directory, FIFO, device or socket
+  kOtherOwner,    // another user's file, where only our own is taken
   kNoAccess,      // permissions forbid it
   kReadOnly,      // the file, its directory or its file system is read-only
   kNoSpace,       // the disk or the quota is full (blocks or files)

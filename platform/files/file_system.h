@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/files/file_error.h"
 
@@ -24,6 +23,8 @@ namespace files {
 // An open file; what the number means is the implementation's business.
 using Handle = int;
 inline constexpr Handle kNoFile = -1;
+// A user id that is no user's.
+inline constexpr std::uint32_t kNoOwner = ~std::uint32_t{0};
 
 // Where a file is: its directory, held open, and its name there.
 struct Place {
@@ -39,7 +40,8 @@ struct OpenFile {
   bool writable = false; // opened for writing too, and not read-only
   unsigned mode = 0;     // the permission bits
   std::uint64_t size = 0;
-  std::uint64_t links = 1; // names the file has (hard links)
+  std::uint64_t links = 1;        // names the file has (hard links)
+  std::uint32_t owner = kNoOwner; // the owning user, where there is one
 };
 
 class FileSystem {
@@ -79,10 +81,6 @@ public:
   virtual std::ptrdiff_t Read(Handle file, char *buffer,
                               std::size_t size) noexcept = 0;
 
-  // A name for a new file beside `place.name` that no other process on
-  // any machine picks (host name, process id and a counter), different on
-  // every call.
-  virtual std::string TemporaryName(const Place &place) noexcept = 0;
   // Creates the new, empty file `name` in `place`'s directory for writing,
   // never through a link and never over an existing file (kExists), with
   // the permission bits `mode`, or the usual ones for a new file when
@@ -110,10 +108,11 @@ public:
   // Returns once `place`'s directory is on the storage device, so that a
   // Replace into it survives a power loss.
   virtual Error SyncDirectory(const Place &place) noexcept = 0;
-  virtual bool Remove(const Place &place, const std::string &name) noexcept = 0;
-  // The names in `place`'s directory that start with `prefix`.
-  virtual std::vector<std::string> List(const Place &place,
-                                        const std::string &prefix) noexcept = 0;
+  // Removes the regular file `name` of `place`'s directory (never a link)
+  // when this process's user owns it, or `owner_too` does: kOtherOwner
+  // when another user does, and it stays.
+  virtual Error Remove(const Place &place, const std::string &name,
+                       std::uint32_t owner_too) noexcept = 0;
 };
 
 // The file system the plug-in uses: the platform's, unless a test put

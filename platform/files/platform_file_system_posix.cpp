@@ -5,7 +5,6 @@
 // read and followed by hand only when it is trusted, so nothing a link
 // swapped in between two calls can redirect a write.  Files are then
 // opened relative to the directory the resolution ended in.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -22,7 +21,6 @@
 #include <vector>
 
 #include "platform/files/platform_file_system.h"
-#include "platform/files/temporary_name.h"
 
 namespace files {
 namespace {
@@ -124,19 +122,6 @@ std::string ReadLink(int directory, const std::string &name, off_t size) {
   return text;
 }
 
-// The machine's name, read once: it keeps temporary names of machines that
-// share a directory apart.
-const std::string &HostName() {
-  static const std::string name = [] {
-    char buffer[256] = {};
-    if (::gethostname(buffer, sizeof buffer - 1) != 0) {
-      return std::string("host");
-    }
-    return std::string(buffer);
-  }();
-  return name;
-}
-
 // The process's file mode mask, read once; every bit when it cannot be
 // read, so that the mode is then always set afterwards.
 unsigned FileModeMask() {
@@ -227,6 +212,7 @@ public:
     opened.mode = info.st_mode & 07777;
     opened.size = static_cast<std::uint64_t>(info.st_size);
     opened.links = static_cast<std::uint64_t>(info.st_nlink);
+    opened.owner = static_cast<std::uint32_t>(info.st_uid);
     return Error::kNone;
   }
 
@@ -319,16 +305,6 @@ public:
     }
   }
 
-  std::string TemporaryName(const Place &place) noexcept override {
-    try {
-      return files::TemporaryName(place.name, HostName(),
-                                  static_cast<unsigned long>(::getpid()),
-                                  counter_++);
-    } catch (...) {
-      return {};
-    }
-  }
-
   Error CreateExclusive(const Place &place, const std::string &name,
                         unsigned mode, Handle &file) noexcept override {
     file = kNoFile;
@@ -395,33 +371,21 @@ public:
     return ::fsync(place.directory) == 0 ? Error::kNone : LastError();
   }
 
-  bool Remove(const Place &place, const std::string &name) noexcept override {
-    return ::unlinkat(place.directory, name.c_str(), 0) == 0;
-  }
-
-  std::vector<std::string> List(const Place &place,
-                                const std::string &prefix) noexcept override {
-    std::vector<std::string> names;
-    const int fd =
-        ::openat(place.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-      return names;
+  Error Remove(const Place &place, const std::string &name,
+               std::uint32_t owner_too) noexcept override {
+    struct stat info {};
+    if (::fstatat(place.directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
+        0) {
+      return LastError();
     }
-    DIR *dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-      ::close(fd);
-      return names;
+    if (!S_ISREG(info.st_mode)) {
+      return Error::kNotRegular;
     }
-    try {
-      while (const struct dirent *entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) {
-          names.emplace_back(entry->d_name);
-        }
-      }
-    } catch (...) {
+    if (info.st_uid != ::geteuid() && info.st_uid != owner_too) {
+      return Error::kOtherOwner;
     }
-    ::closedir(dir);
-    return names;
+    return ::unlinkat(place.directory, name.c_str(), 0) == 0 ? Error::kNone
+                                                             : LastError();
   }
 
 private:
@@ -507,7 +471,6 @@ private:
   }
 
   std::atomic<bool> description_locks_{true};
-  std::atomic<unsigned long> counter_{0};
 };
 
 } // namespace

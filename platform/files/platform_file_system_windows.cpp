@@ -9,14 +9,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <string>
-#include <vector>
 
 #include "platform/files/platform_file_system.h"
-#include "platform/files/temporary_name.h"
 
 namespace files {
 namespace {
@@ -83,16 +80,6 @@ Handle Descriptor(HANDLE handle, int flags) {
     return kNoFile;
   }
   return fd;
-}
-
-const std::string &HostName() {
-  static const std::string name = [] {
-    char buffer[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = sizeof buffer;
-    return ::GetComputerNameA(buffer, &size) ? std::string(buffer, size)
-                                             : std::string("host");
-  }();
-  return name;
 }
 
 class WindowsFiles final : public FileSystem {
@@ -261,15 +248,6 @@ public:
     return ::_read(file, buffer, Portion(size));
   }
 
-  std::string TemporaryName(const Place &place) noexcept override {
-    try {
-      return files::TemporaryName(place.name, HostName(),
-                                  ::GetCurrentProcessId(), counter_++);
-    } catch (...) {
-      return {};
-    }
-  }
-
   // The new file takes the permissions the directory passes on; only a
   // read-only record stays read-only, and that one is never replaced.
   Error CreateExclusive(const Place &place, const std::string &name, unsigned,
@@ -340,38 +318,25 @@ public:
   // Windows has no call that syncs a directory on its own.
   Error SyncDirectory(const Place &) noexcept override { return Error::kNone; }
 
-  bool Remove(const Place &place, const std::string &name) noexcept override {
+  // Windows gives a file no owner this module compares: a board there is
+  // one user's, so what is in the way is removed whoever made it.
+  Error Remove(const Place &place, const std::string &name,
+               std::uint32_t) noexcept override {
     try {
-      return ::DeleteFileA(Full(place, name).c_str()) != 0;
-    } catch (...) {
-      return false;
-    }
-  }
-
-  std::vector<std::string> List(const Place &place,
-                                const std::string &prefix) noexcept override {
-    std::vector<std::string> names;
-    try {
-      WIN32_FIND_DATAA found{};
-      HANDLE search =
-          ::FindFirstFileA(Full(place, prefix + "*").c_str(), &found);
-      if (search == INVALID_HANDLE_VALUE) {
-        return names;
+      const std::string full = Full(place, name);
+      const DWORD attributes = ::GetFileAttributesA(full.c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return LastError();
       }
-      do {
-        const std::string name = found.cFileName;
-        if (name.compare(0, prefix.size(), prefix) == 0) {
-          names.push_back(name);
-        }
-      } while (::FindNextFileA(search, &found));
-      ::FindClose(search);
+      if ((attributes &
+           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return Error::kNotRegular;
+      }
+      return ::DeleteFileA(full.c_str()) != 0 ? Error::kNone : LastError();
     } catch (...) {
+      return Error::kFailed;
     }
-    return names;
   }
-
-private:
-  std::atomic<unsigned long> counter_{0};
 };
 
 } // namespace

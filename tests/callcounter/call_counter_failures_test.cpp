@@ -74,13 +74,12 @@ TEST_F(CallCounterFailuresTest, TheRecordIsDurableBeforeTheWindowIsShown) {
   EXPECT_EQ(Caption(), "Dorvane");
   EXPECT_THAT(disk_.Steps(),
               ElementsAre(Step::kFind, Step::kOpenOrCreate, Step::kLock,
-                          Step::kRead, Step::kOpen, Step::kRead, Step::kWriteAt,
-                          Step::kCreate, Step::kWrite, Step::kSync,
-                          Step::kClose, Step::kClose, Step::kReplace,
-                          Step::kWriteAt, Step::kSyncDirectory, Step::kClose));
+                          Step::kOpen, Step::kRead, Step::kCreate, Step::kWrite,
+                          Step::kSync, Step::kClose, Step::kClose,
+                          Step::kReplace, Step::kClose, Step::kSyncDirectory))
+      << "the lock is let go after the rename, before the directory sync";
   EXPECT_THAT(disk_.Names(), ElementsAre(kFile, kLock));
-  EXPECT_THAT(disk_.Contents(kLock), ::testing::Optional(StartsWith("\n")))
-      << "no name left in the lock file";
+  EXPECT_EQ(disk_.Contents(kLock), "") << "the lock file is never written";
 }
 
 // A step that fails, what the window shows, and what the caption says.
@@ -231,29 +230,20 @@ TEST_F(CallCounterFailuresTest, ALinkedRecordIsLockedAndReplacedWhereItLeads) {
 }
 
 TEST_F(CallCounterFailuresTest, WhatAKilledWriterLeftIsRemovedByTheNextHolder) {
-  // The name the killed writer logged, and a name that is none of ours.
-  disk_.Put("call_cnt.cfg.tmp-host-7-0", "4");
+  // The one new file a killed writer leaves, beside files the module does
+  // not make (the names earlier versions used among them) and a lock file
+  // whose contents mean nothing.
+  disk_.Put("call_cnt.cfg.tmp", "4");
   disk_.Put(kLock, "call_cnt.cfg.tmp-host-7-0\n");
-  disk_.Put("call_cnt.cfg.tmp-other-8-0", "5");
+  disk_.Put("call_cnt.cfg.tmp-host-7-0", "5");
+  disk_.Put("call_cnt.cfg.tmpfile", "");
   EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_EQ(disk_.Contents(kFile), kNew);
   EXPECT_THAT(disk_.Names(),
-              ElementsAre(kFile, kLock, "call_cnt.cfg.tmp-other-8-0"));
+              ElementsAre(kFile, kLock, "call_cnt.cfg.tmp-host-7-0",
+                          "call_cnt.cfg.tmpfile"));
+  EXPECT_EQ(disk_.Contents(kLock), "call_cnt.cfg.tmp-host-7-0\n");
   EXPECT_EQ(Caption(), "Dorvane");
-
-  // A log may hold anything: only our temporary names are removed.
-  disk_.Put(kLock, "../call_cnt.cfg\n");
-  EXPECT_EQ(PLUGPROCESS(slot_), 0);
-  EXPECT_THAT(disk_.Contents(kLock), ::testing::Optional(StartsWith("\n")));
-  EXPECT_EQ(disk_.Names().size(), 3u);
-
-  // A new lock file: nothing was logged, so the directory is searched.
-  files::TestFileSystem fresh;
-  files::ScopedFileSystem scope(fresh);
-  fresh.Put(kFile, kOld);
-  fresh.Put("call_cnt.cfg.tmp-1234-5", "");
-  fresh.Put("call_cnt.cfg.tmpfile", "");
-  EXPECT_EQ(PLUGPROCESS(slot_), 0);
-  EXPECT_THAT(fresh.Names(), ElementsAre(kFile, kLock, "call_cnt.cfg.tmpfile"));
 }
 
 TEST_F(CallCounterFailuresTest, APowerLossAtAnyStepLeavesAWholeRecord) {

@@ -40,16 +40,41 @@ TEST(RecordUpdateTest, AnUpdateNeverSavedLetsGoOfEverything) {
   EXPECT_EQ(disk.Contents("rec"), "5,\"y\"");
 }
 
-TEST(RecordUpdateTest, ATakenNameIsPassedOver) {
-  files::TestFileSystem disk;
-  disk.Put("rec", "5,\"y\"");
-  disk.Put("rec.lock", "");
-  disk.FailAt(Step::kCreate, 2, Error::kExists);
-  RecordUpdate update(disk, "rec");
-  update.Save("6,\"z\"");
-  EXPECT_TRUE(update.Saved());
-  EXPECT_EQ(disk.Contents("rec"), "6,\"z\"");
-  EXPECT_THAT(disk.Names(), ElementsAre("rec", "rec.lock"));
+// The new file's name is taken only by what a killed writer left: it is
+// removed when this user or the record's owner made it, and otherwise kept
+// while the record is rewritten in place under the lock.
+TEST(RecordUpdateTest, ALeftoverInTheWayIsRemovedOnlyWhenItsOwnerMayLoseIt) {
+  constexpr std::uint32_t kRecordOwner = 2000, kStranger = 3000;
+  struct Case {
+    const char *what;
+    std::uint32_t leftover_owner;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"ours", files::TestFileSystem::kOurUser, true},
+      {"the record owner's", kRecordOwner, true},
+      {"a stranger's", kStranger, false},
+  };
+  for (const Case &c : cases) {
+    files::TestFileSystem disk;
+    disk.Put("rec", "5,\"y\"");
+    disk.SetOwner("rec", kRecordOwner);
+    disk.Put("rec.tmp", "4,\"x\"");
+    disk.SetOwner("rec.tmp", c.leftover_owner);
+    {
+      RecordUpdate update(disk, "rec");
+      update.Save("6,\"z\"");
+      EXPECT_TRUE(update.Saved()) << c.what;
+      EXPECT_EQ(update.Problem(), "") << c.what;
+    }
+    EXPECT_EQ(disk.Contents("rec"), "6,\"z\"") << c.what;
+    if (c.removed) {
+      EXPECT_THAT(disk.Names(), ElementsAre("rec", "rec.lock")) << c.what;
+    } else {
+      EXPECT_EQ(disk.Contents("rec.tmp"), "4,\"x\"") << c.what;
+    }
+    EXPECT_EQ(disk.OpenFiles(), 0u) << c.what;
+  }
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/files/temporary_name.h"
-
 namespace files {
 
 const char *StepName(Step step) noexcept {
@@ -40,8 +38,6 @@ const char *StepName(Step step) noexcept {
     return "SyncDirectory";
   case Step::kRemove:
     return "Remove";
-  case Step::kList:
-    return "List";
   }
   return "?";
 }
@@ -63,6 +59,10 @@ void TestFileSystem::HardLink(const std::string &path,
                               const std::string &link) {
   names_[link] = names_.at(path);
   synced_names_[link] = names_.at(path);
+}
+
+void TestFileSystem::SetOwner(const std::string &path, std::uint32_t owner) {
+  names_.at(path)->owner = owner;
 }
 
 void TestFileSystem::SetReadOnly(const std::string &path) {
@@ -200,6 +200,7 @@ Error TestFileSystem::Open(const Place &, const std::string &name,
   opened.mode = it->second->read_only ? 0444 : 0644;
   opened.size = it->second->data.size();
   opened.links = Links(it->second);
+  opened.owner = it->second->owner;
   return Error::kNone;
 }
 
@@ -251,14 +252,6 @@ std::ptrdiff_t TestFileSystem::Read(Handle file, char *buffer,
   std::memcpy(buffer, data.data() + f->position, n);
   f->position += n;
   return static_cast<std::ptrdiff_t>(n);
-}
-
-std::string TestFileSystem::TemporaryName(const Place &place) noexcept {
-  try {
-    return files::TemporaryName(place.name, "test", 1, next_temporary_++);
-  } catch (...) {
-    return {};
-  }
 }
 
 Error TestFileSystem::CreateExclusive(const Place &, const std::string &name,
@@ -401,28 +394,23 @@ Error TestFileSystem::SyncDirectory(const Place &) noexcept {
   return Error::kNone;
 }
 
-bool TestFileSystem::Remove(const Place &, const std::string &name) noexcept {
-  if (Proceed(Step::kRemove) != Error::kNone) {
-    return false;
+Error TestFileSystem::Remove(const Place &, const std::string &name,
+                             std::uint32_t owner_too) noexcept {
+  if (const Error error = Proceed(Step::kRemove); error != Error::kNone) {
+    return error;
   }
-  return names_.erase(name) == 1;
-}
-
-std::vector<std::string>
-TestFileSystem::List(const Place &, const std::string &prefix) noexcept {
-  std::vector<std::string> out;
-  if (Proceed(Step::kList) != Error::kNone) {
-    return out;
+  if (links_.count(name) != 0) {
+    return Error::kNotRegular;
   }
-  try {
-    for (const auto &entry : names_) {
-      if (entry.first.compare(0, prefix.size(), prefix) == 0) {
-        out.push_back(entry.first);
-      }
-    }
-  } catch (...) {
+  const auto it = names_.find(name);
+  if (it == names_.end()) {
+    return Error::kMissing;
   }
-  return out;
+  if (it->second->owner != kOurUser && it->second->owner != owner_too) {
+    return Error::kOtherOwner;
+  }
+  names_.erase(it);
+  return Error::kNone;
 }
 
 } // namespace files

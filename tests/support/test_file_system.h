@@ -35,7 +35,6 @@ enum class Step {
   kReplace,
   kSyncDirectory,
   kRemove,
-  kList,
 };
 const char *StepName(Step step) noexcept;
 
@@ -47,6 +46,10 @@ public:
   void SymbolicLink(const std::string &link, const std::string &target);
   // Gives the file `path` the further name `link` (a hard link).
   void HardLink(const std::string &path, const std::string &link);
+  // The user this file system takes as the process's own, and the owner
+  // of every file until SetOwner gives it another.
+  static constexpr std::uint32_t kOurUser = 1000;
+  void SetOwner(const std::string &path, std::uint32_t owner);
   // The file may be read but not written.
   void SetReadOnly(const std::string &path);
   // New files may not be made in the directory.
@@ -90,7 +93,6 @@ public:
   Error Lock(Handle file, std::chrono::milliseconds wait) noexcept override;
   std::ptrdiff_t Read(Handle file, char *buffer,
                       std::size_t size) noexcept override;
-  std::string TemporaryName(const Place &place) noexcept override;
   Error CreateExclusive(const Place &place, const std::string &name,
                         unsigned mode, Handle &file) noexcept override;
   Error Write(Handle file, const char *data,
@@ -102,15 +104,15 @@ public:
   bool Close(Handle file) noexcept override;
   Error Replace(const Place &place, const std::string &from) noexcept override;
   Error SyncDirectory(const Place &place) noexcept override;
-  bool Remove(const Place &place, const std::string &name) noexcept override;
-  std::vector<std::string> List(const Place &place,
-                                const std::string &prefix) noexcept override;
+  Error Remove(const Place &place, const std::string &name,
+               std::uint32_t owner_too) noexcept override;
 
 private:
   struct Inode {
     std::string data;   // what a reader sees now
     std::string synced; // what is on the device
     bool read_only = false;
+    std::uint32_t owner = kOurUser;
   };
   struct OpenedInode {
     std::shared_ptr<Inode> inode;
@@ -132,7 +134,6 @@ private:
   Directory synced_names_;                   // on the device
   std::map<Handle, OpenedInode> open_;
   Handle next_handle_ = 100;
-  unsigned long next_temporary_ = 0;
   std::map<Step, std::vector<Error>> failures_;
   int operations_left_ = -1; // -1: never stops
   bool stopped_ = false;

@@ -15,7 +15,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/files/temporary_name.h"
 #include "tests/support/test_file_system.h"
 
 namespace {
@@ -90,9 +89,7 @@ TEST_F(PlatformFileSystemTest, ANewFileBesideTheRecordReplacesItWhole) {
   EXPECT_EQ(record.links, 1u);
   files_.Close(record.file);
 
-  const std::string temporary = files_.TemporaryName(place);
-  EXPECT_TRUE(files::IsTemporaryNameOf("record.cfg", temporary)) << temporary;
-  EXPECT_NE(files_.TemporaryName(place), temporary);
+  const std::string temporary = "record.cfg.tmp";
   files::Handle file = files::kNoFile;
   ASSERT_EQ(files_.CreateExclusive(place, temporary, record.mode, file),
             Error::kNone);
@@ -112,7 +109,7 @@ TEST_F(PlatformFileSystemTest, ANewFileBesideTheRecordReplacesItWhole) {
   ASSERT_EQ(files_.SyncDirectory(place), Error::kNone);
   EXPECT_EQ(Slurp(target), "new text");
   EXPECT_FALSE(fs::exists(dir_ / temporary));
-  EXPECT_FALSE(files_.Remove(place, temporary));
+  EXPECT_EQ(files_.Remove(place, temporary, files::kNoOwner), Error::kMissing);
 }
 
 TEST_F(PlatformFileSystemTest, WhatDoesNotOpenSaysWhy) {
@@ -148,10 +145,6 @@ TEST_F(PlatformFileSystemTest, WritesAtAPlaceAndTruncates) {
   EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 4);
   EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 0);
   files_.Close(file);
-
-  { std::ofstream(Path("data.tmp-a-1-2")) << ""; }
-  EXPECT_EQ(files_.List(place, "data.tmp-"),
-            std::vector<std::string>{"data.tmp-a-1-2"});
 }
 
 // A lock held through one open file keeps out every other, in this
@@ -172,19 +165,6 @@ TEST_F(PlatformFileSystemTest, ALockKeepsOthersOutUntilItsFileCloses) {
   files_.Close(first);
   EXPECT_EQ(files_.Lock(second, 0ms), Error::kNone);
   files_.Close(second);
-}
-
-TEST(TemporaryNameTest, NamesKeepMachinesAndProcessesApart) {
-  EXPECT_EQ(files::TemporaryName("call_cnt.cfg", "board-1.example", 42, 7),
-            "call_cnt.cfg.tmp-board-1.example-42-7");
-  EXPECT_EQ(files::TemporaryName("r", "a/b\\c d", 1, 2), "r.tmp-a_b_c_d-1-2");
-  EXPECT_EQ(files::TemporaryName("r", "", 1, 2), "r.tmp-host-1-2");
-  EXPECT_EQ(files::TemporaryName("r", std::string(300, 'h'), 1, 2).size(),
-            6u + 64u + 4u);
-  EXPECT_TRUE(files::IsTemporaryNameOf("r", "r.tmp-1234-5"));
-  EXPECT_FALSE(files::IsTemporaryNameOf("r", "r.tmp-"));
-  EXPECT_FALSE(files::IsTemporaryNameOf("r", "r.tmp-../../etc/passwd"));
-  EXPECT_FALSE(files::IsTemporaryNameOf("r", "r.lock"));
 }
 
 #ifndef _WIN32
