@@ -15,6 +15,7 @@
 #include "callcounter/marlek.h"
 #include "callcounter/number_text.h"
 #include "callcounter/record_update.h"
+#include "framework/dialog_style.h"
 #include "platform/files/file_system.h"
 
 #ifndef VENTRIK_LAST_CALLER_FIELD
@@ -26,10 +27,10 @@ namespace {
 // Opened by its bare name: the file lives in the host's current directory.
 const char *const kRecordFile = "call_cnt.cfg";
 
-constexpr std::uint16_t kNoId = 0xFFFF;
-constexpr std::uint32_t kVisibleChild = 0x50000000;
-constexpr std::uint32_t kDefaultButton = 0x50010001; // with tab stop
-constexpr std::uint32_t kBorderShade = 0x50008000;
+using dialog_style::kBorderShade;
+using dialog_style::kDefaultButton;
+using dialog_style::kNoId;
+using dialog_style::kVisibleChild;
 
 } // namespace
 

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "callcounter/field_vocabulary.h"
+#include "framework/dialog_style.h"
 
 namespace {
 
-constexpr std::uint16_t kNoId = 0xFFFF;
-constexpr std::uint32_t kVisibleChild = 0x50000000;
-constexpr std::uint32_t kDefaultButton = 0x50010001; // with tab stop
+using dialog_style::kDefaultButton;
+using dialog_style::kNoId;
+using dialog_style::kVisibleChild;
 // A full board has hundreds of lines; the window shows the first of them.
 constexpr std::size_t kShownUsers = 12;
 constexpr std::uint16_t kLineHeight = 10;
