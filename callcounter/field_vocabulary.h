@@ -5,10 +5,14 @@
 // Keywords are upper-case and matched exactly; an unknown one gives no
 // text and stores nothing.  The call counter's members (Marlek::userinfo,
 // sysinfo, setuserinfo, cqparse) are these functions on its own object.
+// Every keyword, with its kind and limit, is listed in
+// "callcounter/field_keywords.h", which the build writes from the tables
+// these functions read.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +50,32 @@ void SystemField(const Plugin &plugin, std::string_view keyword,
 // field's width.
 void SetUserField(const Plugin &plugin, const char *keyword,
                   const char *info) noexcept;
+
+// ---- The keywords ------------------------------------------------------
+// What a keyword names, for the lists the kit installs and for tools that
+// fill a field by its keyword.
+enum class FieldKind : std::uint8_t {
+  Text,              // at most `limit` characters
+  Number,            // an unsigned number of `limit` bits
+  NumberOrUnlimited, // as Number; 0 reads as "Unlimited"
+  Date,              // a host date value, read as month/day/year
+  TimeOfDay,         // minutes since midnight (`limit` bits), read as H:MM
+  FullName,          // FIRST, MIDDLE and LAST, each of `limit` characters
+  ClockDate,         // the clock's date as month/day/year
+  ClockText,         // the clock as the host writes it, `limit` characters
+};
+
+struct FieldKeyword {
+  std::string_view keyword;
+  FieldKind kind;
+  std::uint16_t limit; // characters for texts, bits for numbers
+};
+
+// The keywords of UserField, SystemField and SetUserField, in the order
+// they are tried.
+std::span<const FieldKeyword> UserKeywords() noexcept;
+std::span<const FieldKeyword> SystemKeywords() noexcept;
+std::span<const FieldKeyword> WritableKeywords() noexcept;
 
 // ---- Splitter ----------------------------------------------------------
 // Field `number` (from 1) of a comma-separated line whose fields may be

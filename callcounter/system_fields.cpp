@@ -2,7 +2,10 @@
 // date and time, by keyword.  One row per keyword, scanned in order; the
 // first exact, case-sensitive match acts, and no match leaves the output
 // as it was.
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -62,6 +65,31 @@ constexpr host_field::Needs NeedsOf(Format format) {
 }
 static_assert(host_field::RowsAreConsistent(kSystemFields, NeedsOf));
 
+constexpr field_vocabulary::FieldKind KindOf(Format format) {
+  using field_vocabulary::FieldKind;
+  switch (format) {
+  case Format::Text:
+    return FieldKind::Text;
+  case Format::TimeOfDay:
+    return FieldKind::TimeOfDay;
+  case Format::Number:
+    return FieldKind::Number;
+  case Format::Date:
+    return FieldKind::ClockDate;
+  case Format::DateService:
+    return FieldKind::ClockText;
+  }
+  return FieldKind::Text;
+}
+
+constexpr auto kSystemKeywords = [] {
+  std::array<field_vocabulary::FieldKeyword, std::size(kSystemFields)> list{};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    list[i] = {kSystemFields[i].keyword, KindOf(kSystemFields[i].format), kSystemFields[i].limit_or_width};
+  }
+  return list;
+}();
+
 // The getter is asked once for the hours and again for the minutes.
 std::string TimeOfDay(const Plugin &plugin, host_field::NumberGetter minutes) {
   std::string text = std::to_string(minutes(plugin) / 60) + ":";
@@ -112,4 +140,9 @@ void field_vocabulary::SystemField(const Plugin &plugin,
                                    std::string &info) {
   host_field::CopyAnswer([&] { return SystemFieldText(plugin, keyword); },
                          info);
+}
+
+std::span<const field_vocabulary::FieldKeyword>
+field_vocabulary::SystemKeywords() noexcept {
+  return kSystemKeywords;
 }

@@ -3,7 +3,10 @@
 // cut to the field's width.  One row per keyword, scanned in order, text
 // fields first; the first exact, case-sensitive match acts, and no match
 // stores nothing.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "callcounter/field_vocabulary.h"
@@ -81,6 +84,18 @@ constexpr host_field::Needs NeedsOf(Format format) {
 }
 static_assert(host_field::RowsAreConsistent(kWritableFields, NeedsOf));
 
+// A text field holds what its getter reads: the limit of the lookup's row
+// of the same keyword.
+std::uint16_t TextLimit(std::string_view keyword) noexcept {
+  for (const field_vocabulary::FieldKeyword &row :
+       field_vocabulary::UserKeywords()) {
+    if (row.keyword == keyword) {
+      return row.limit;
+    }
+  }
+  return 0;
+}
+
 } // namespace
 
 void field_vocabulary::SetUserField(const Plugin &plugin, const char *keyword,
@@ -97,4 +112,21 @@ void field_vocabulary::SetUserField(const Plugin &plugin, const char *keyword,
     row->service.set_number(plugin, ReadDecimal(info));
     break;
   }
+}
+
+std::span<const field_vocabulary::FieldKeyword>
+field_vocabulary::WritableKeywords() noexcept {
+  static const auto list = [] {
+    std::array<FieldKeyword, std::size(kWritableFields)> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const WritableField &row = kWritableFields[i];
+      rows[i] = row.format == Format::Text
+                    ? FieldKeyword{row.keyword, FieldKind::Text,
+                                   TextLimit(row.keyword)}
+                    : FieldKeyword{row.keyword, FieldKind::Number,
+                                   row.limit_or_width};
+    }
+    return rows;
+  }();
+  return list;
 }

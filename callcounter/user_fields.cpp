@@ -1,7 +1,10 @@
 // User field lookup: the text of one field of the caller on the slot, by
 // keyword.  One row per keyword, scanned in order; the first exact,
 // case-sensitive match acts, and no match leaves the output as it was.
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -99,6 +102,31 @@ constexpr host_field::Needs NeedsOf(Format format) {
 }
 static_assert(host_field::RowsAreConsistent(kUserFields, NeedsOf));
 
+constexpr field_vocabulary::FieldKind KindOf(Format format) {
+  using field_vocabulary::FieldKind;
+  switch (format) {
+  case Format::Text:
+    return FieldKind::Text;
+  case Format::FullName:
+    return FieldKind::FullName;
+  case Format::Number:
+    return FieldKind::Number;
+  case Format::NumberOrUnlimited:
+    return FieldKind::NumberOrUnlimited;
+  case Format::Date:
+    return FieldKind::Date;
+  }
+  return FieldKind::Text;
+}
+
+constexpr auto kUserKeywords = [] {
+  std::array<field_vocabulary::FieldKeyword, std::size(kUserFields)> list{};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    list[i] = {kUserFields[i].keyword, KindOf(kUserFields[i].format), kUserFields[i].limit_or_width};
+  }
+  return list;
+}();
+
 std::string FullName(const Plugin &plugin, std::uint16_t limit) {
   std::string name =
       host_field::ReadText(plugin, &Plugin::TsGetUserFirst, limit);
@@ -147,4 +175,9 @@ void field_vocabulary::UserField(const Plugin &plugin, const char *keyword,
 void field_vocabulary::UserField(const Plugin &plugin, std::string_view keyword,
                                  std::string &info) {
   host_field::CopyAnswer([&] { return UserFieldText(plugin, keyword); }, info);
+}
+
+std::span<const field_vocabulary::FieldKeyword>
+field_vocabulary::UserKeywords() noexcept {
+  return kUserKeywords;
 }
