@@ -52,14 +52,44 @@ std::string Describe(const FieldKeyword &row) {
   return "";
 }
 
+const char *KindName(FieldKind kind) {
+  switch (kind) {
+  case FieldKind::Text:
+    return "Text";
+  case FieldKind::Number:
+    return "Number";
+  case FieldKind::NumberOrUnlimited:
+    return "NumberOrUnlimited";
+  case FieldKind::Date:
+    return "Date";
+  case FieldKind::TimeOfDay:
+    return "TimeOfDay";
+  case FieldKind::FullName:
+    return "FullName";
+  case FieldKind::ClockDate:
+    return "ClockDate";
+  case FieldKind::ClockText:
+    return "ClockText";
+  }
+  return "Text";
+}
+
+// A constant per keyword, with what it names, and the whole list as a
+// table for programs that go through every keyword.
 void List(std::ostream &out, std::string_view space, std::string_view what,
           std::span<const FieldKeyword> rows) {
-  out << "\n// " << what << "\nnamespace " << space << " {\n";
+  out << "\n// " << what << "\nnamespace field_keywords::" << space << " {\n";
   for (const FieldKeyword &row : rows) {
     out << "// " << Describe(row) << "\ninline constexpr char " << row.keyword
         << "[] = \"" << row.keyword << "\";\n";
   }
-  out << "} // namespace " << space << "\n";
+  out << "\ninline constexpr field_vocabulary::FieldKeyword kAll[] = {\n";
+  for (const FieldKeyword &row : rows) {
+    out << "    {" << row.keyword
+        << ", field_vocabulary::FieldKind::" << KindName(row.kind) << ", "
+        << row.limit << "},\n";
+  }
+  out << "};\n} // namespace field_keywords::" << space << "\n";
 }
 
 std::uint16_t LimitOf(std::span<const FieldKeyword> rows,
@@ -99,6 +129,8 @@ bool Write(std::ostream &out) {
 //   field_text::UserFirst(*this)
 //
 // Keywords are matched exactly: a name that is not below names nothing.
+// Each list is also a table, field_keywords::user::kAll and the others, in
+// the order the keywords are tried.
 #pragma once
 
 #include <cstdint>
@@ -106,16 +138,17 @@ bool Write(std::ostream &out) {
 #include <string>
 #include <string_view>
 
+#include "callcounter/field_vocabulary.h"
 #include "framework/plugin.h"
 )";
-  List(out, "field_keywords::user",
+  List(out, "user",
        "The caller's fields, read with field_vocabulary::UserField.",
        field_vocabulary::UserKeywords());
-  List(out, "field_keywords::system",
+  List(out, "system",
        "The board's settings and the clock, read with "
        "field_vocabulary::SystemField.",
        field_vocabulary::SystemKeywords());
-  List(out, "field_keywords::writable",
+  List(out, "writable",
        "The caller's fields that field_vocabulary::SetUserField stores: the\n"
        "// number fields have no \"USER\" in front; a longer text is the "
        "host's to cut.",

@@ -1,0 +1,393 @@
+// The caller's fields and the board's settings by keyword: the keyword
+// list of the field vocabulary joined to the stand-in host's records by
+// field name (callcounter/field_name.h), once, in a table per record.
+#include "tools/hosting/host_inputs.h"
+
+#include <charconv>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "callcounter/field_keywords.h"
+#include "callcounter/field_name.h"
+#include "tools/hosting/terminal_text.h"
+
+namespace hosting {
+namespace {
+
+using field_vocabulary::FieldKeyword;
+using field_vocabulary::FieldKind;
+
+// The first characters of an outside value, for a message.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string shown = TerminalText(text.substr(0, kShown));
+  if (text.size() > kShown) {
+    shown += "...";
+  }
+  return "\"" + shown + "\"";
+}
+
+// One field of a record: its name in the service lists, and how to read
+// and write it as a text, a number of some width or a date value.
+template <class Record> struct RecordField {
+  std::string_view name;
+  std::string Record::*text = nullptr;
+  std::uint32_t (*get)(const Record &) = nullptr;
+  void (*set)(Record &, std::uint32_t) = nullptr;
+  unsigned bits = 0; // of a number
+};
+
+#define TEXT_FIELD(Record, Field)                                              \
+  RecordField<Record> { #Field, &Record::Field }
+#define NUMBER_FIELD(Record, Field, width)                                     \
+  RecordField<Record> {                                                        \
+#Field, nullptr,                                                           \
+        [](const Record &r) -> std::uint32_t { return r.Field; },              \
+        [](Record &r, std::uint32_t v) {                                       \
+          r.Field = static_cast<std::uint##width##_t>(v);                      \
+        },                                                                     \
+        width   \
+  }
+
+using tarselw::BoardSettings;
+using tarselw::UserRecord;
+
+const std::vector<RecordField<UserRecord>> &UserRecordFields() {
+  static const std::vector<RecordField<UserRecord>> fields = [] {
+    std::vector<RecordField<UserRecord>> out;
+#define TEXT(get_ord, set_ord, Field)                                          \
+  out.push_back(TEXT_FIELD(UserRecord, Field));
+    TS_USER_TEXT_FIELDS(TEXT)
+#undef TEXT
+#define NUMBER(get_ord, set_ord, Field, bits)                                  \
+  out.push_back(NUMBER_FIELD(UserRecord, Field, bits));
+    TS_USER_NUMBER_FIELDS(NUMBER)
+#undef NUMBER
+#define READONLY(ord, Field, bits)                                             \
+  out.push_back(NUMBER_FIELD(UserRecord, Field, bits));
+    TS_USER_READONLY_NUMBERS(READONLY)
+#undef READONLY
+#define DATE(ord, Field) out.push_back(NUMBER_FIELD(UserRecord, Field, 32));
+    TS_USER_DATE_FIELDS(DATE)
+#undef DATE
+    return out;
+  }();
+  return fields;
+}
+
+const std::vector<RecordField<BoardSettings>> &BoardFields() {
+  static const std::vector<RecordField<BoardSettings>> fields = [] {
+    std::vector<RecordField<BoardSettings>> out;
+#define TEXT(ord, Setting) out.push_back(TEXT_FIELD(BoardSettings, Setting));
+    TS_SYS_TEXT_SETTINGS(TEXT)
+#undef TEXT
+#define NUMBER(ord, Setting, bits)                                             \
+  out.push_back(NUMBER_FIELD(BoardSettings, Setting, bits));
+    TS_SYS_NUMBER_SETTINGS(NUMBER)
+#undef NUMBER
+    return out;
+  }();
+  return fields;
+}
+
+#undef TEXT_FIELD
+#undef NUMBER_FIELD
+
+template <class Record>
+const RecordField<Record> *
+FieldNamed(const std::vector<RecordField<Record>> &fields,
+           std::string_view keyword) {
+  for (const RecordField<Record> &field : fields) {
+    if (field_name::KeywordNamesField(keyword, field.name)) {
+      return &field;
+    }
+  }
+  return nullptr;
+}
+
+const FieldKeyword *Find(std::span<const FieldKeyword> list,
+                         std::string_view keyword) {
+  for (const FieldKeyword &row : list) {
+    if (row.keyword == keyword) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+std::string Known(std::span<const FieldKeyword> list, std::string_view what) {
+  std::string text = "the " + std::string(what) + " are";
+  for (const FieldKeyword &row : list) {
+    text += " " + std::string(row.keyword);
+  }
+  return text;
+}
+
+std::string Unknown(std::span<const FieldKeyword> list, std::string_view what,
+                    std::string_view keyword) {
+  std::string text = "no " + std::string(what) + " " + Quoted(keyword);
+  // The setter's keywords drop the "USER" the lookups have.
+  if (Find(list, "USER" + std::string(keyword)) != nullptr) {
+    text += " (did you mean USER" + std::string(keyword) + "?)";
+  }
+  return text + "; " + Known(list, std::string(what) + "s");
+}
+
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+  std::int64_t value = 0;
+  const char *end = text.data() + text.size();
+  const auto [at, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || at != end) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string Range(unsigned bits) {
+  const std::uint64_t top = (std::uint64_t{1} << bits) - 1;
+  // A 32-bit field is read back signed: a negative value is its pattern.
+  return bits == 32
+             ? "a whole number from -2147483648 to " + std::to_string(top)
+             : "a whole number from 0 to " + std::to_string(top);
+}
+
+// A number of `bits`, within its range; `error` says why not.
+std::uint32_t Number(std::string_view keyword, std::string_view value,
+                     unsigned bits, std::string &error) {
+  const std::optional<std::int64_t> number = WholeNumber(value);
+  const std::int64_t top = (std::int64_t{1} << bits) - 1;
+  const std::int64_t bottom = bits == 32 ? -(std::int64_t{1} << 31) : 0;
+  if (!number || *number < bottom || *number > top) {
+    error =
+        std::string(keyword) + " is " + Range(bits) + ", not " + Quoted(value);
+    return 0;
+  }
+  return static_cast<std::uint32_t>(*number);
+}
+
+// "YYYY-MM-DD" and an optional time of day, as the host's date value.
+std::optional<std::uint32_t> Day(std::string_view text) {
+  int parts[6] = {0, 0, 0, 0, 0, 0};
+  // Where each part starts and how long it is: YYYY-MM-DD HH:MM:SS.
+  constexpr std::size_t kStart[] = {0, 5, 8, 11, 14, 17};
+  constexpr std::size_t kLength[] = {4, 2, 2, 2, 2, 2};
+  const std::size_t count = text.size() == 10   ? 3
+                            : text.size() == 16 ? 5
+                            : text.size() == 19 ? 6
+                                                : 0;
+  if (count == 0) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view part = text.substr(kStart[i], kLength[i]);
+    const auto [at, ec] =
+        std::from_chars(part.data(), part.data() + part.size(), parts[i]);
+    if (ec != std::errc() || at != part.data() + part.size() ||
+        part.front() == '-' || part.front() == '+') {
+      return std::nullopt;
+    }
+  }
+  const char separators[] = {'-', '-', ' ', ':', ':'};
+  for (std::size_t i = 1; i < count; ++i) {
+    const char at = text[kStart[i] - 1];
+    if (at != separators[i - 1] && !(i == 3 && at == 'T')) {
+      return std::nullopt;
+    }
+  }
+  const auto [year, month, day, hour, minute, second] = parts;
+  if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 ||
+      hour > 23 || minute > 59 || second > 59) {
+    return std::nullopt;
+  }
+  // The host's values are seconds since 1970 in 32 bits, up to early 2106;
+  // a day past that, or a 31st of a short month, does not come back.
+  const std::uint32_t value =
+      tarselw::EncodeDate(year, month, day, hour, minute, second);
+  const tarselw::CivilDate back = tarselw::DecodeDate(value);
+  if (back.year != year || back.month != month || back.day != day ||
+      back.hour != hour || back.minute != minute || back.second != second) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string DateText(std::uint32_t value) {
+  const tarselw::CivilDate date = tarselw::DecodeDate(value);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month,
+                date.day);
+  return text;
+}
+
+// A time of day in minutes: "480" or "8:00".
+std::optional<std::uint32_t> Minutes(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) {
+    const auto number = WholeNumber(text);
+    return number && *number >= 0 && *number <= 0xFFFF
+               ? std::optional<std::uint32_t>(*number)
+               : std::nullopt;
+  }
+  const auto hours = WholeNumber(text.substr(0, colon));
+  const std::string_view minutes_text = text.substr(colon + 1);
+  const auto minutes = WholeNumber(minutes_text);
+  if (!hours || !minutes || minutes_text.size() != 2 || *hours < 0 ||
+      *minutes < 0 || *minutes > 59 || text.front() == '+') {
+    return std::nullopt;
+  }
+  const std::int64_t total = *hours * 60 + *minutes;
+  return total <= 0xFFFF ? std::optional<std::uint32_t>(total) : std::nullopt;
+}
+
+struct Assignment {
+  std::string_view keyword, value;
+};
+
+std::optional<Assignment> Split(std::string_view text, std::string &error) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos || equals == 0) {
+    error = "wants KEYWORD=VALUE, not " + Quoted(text);
+    return std::nullopt;
+  }
+  return Assignment{text.substr(0, equals), text.substr(equals + 1)};
+}
+
+// Stores `value` into `field` of `record` as the keyword's row says.
+template <class Record>
+std::string Store(Record &record, const RecordField<Record> &field,
+                  const FieldKeyword &row, std::string_view value) {
+  std::string error;
+  const std::string keyword(row.keyword);
+  switch (row.kind) {
+  case FieldKind::Text:
+    if (value.size() > row.limit) {
+      return keyword + " holds at most " + std::to_string(row.limit) +
+             " characters, not " + std::to_string(value.size()) + " (" +
+             Quoted(value) + ")";
+    }
+    record.*field.text = std::string(value);
+    return "";
+  case FieldKind::Number:
+  case FieldKind::NumberOrUnlimited: {
+    const std::uint32_t number = Number(keyword, value, field.bits, error);
+    if (error.empty()) {
+      field.set(record, number);
+    }
+    return error;
+  }
+  case FieldKind::Date:
+    if (const auto day = Day(value); day && value.size() == 10) {
+      field.set(record, *day);
+      return "";
+    }
+    return keyword +
+           " is a date from 1970-01-01 to 2106-02-07 written "
+           "YYYY-MM-DD, not " +
+           Quoted(value);
+  case FieldKind::TimeOfDay:
+    if (const auto minutes = Minutes(value)) {
+      field.set(record, *minutes);
+      return "";
+    }
+    return keyword +
+           " is a time of day, minutes after midnight from 0 to "
+           "65535 or H:MM (8:30), not " +
+           Quoted(value);
+  case FieldKind::FullName:
+  case FieldKind::ClockDate:
+  case FieldKind::ClockText:
+    break;
+  }
+  return keyword + " cannot be set";
+}
+
+} // namespace
+
+std::string SetUserInput(UserRecord &caller, std::string_view assignment) {
+  std::string error;
+  const auto parts = Split(assignment, error);
+  if (!parts) {
+    return error;
+  }
+  const std::span<const FieldKeyword> list = field_keywords::user::kAll;
+  const FieldKeyword *row = Find(list, parts->keyword);
+  if (row == nullptr) {
+    return Unknown(list, "user field", parts->keyword);
+  }
+  if (row->kind == FieldKind::FullName) {
+    return std::string(row->keyword) +
+           " is FIRST, MIDDLE and LAST together: set those";
+  }
+  const RecordField<UserRecord> *field =
+      FieldNamed(UserRecordFields(), row->keyword);
+  if (field == nullptr) {
+    return std::string(row->keyword) + " cannot be set";
+  }
+  return Store(caller, *field, *row, parts->value);
+}
+
+std::string SetBoardInput(BoardSettings &board, std::string_view assignment) {
+  std::string error;
+  const auto parts = Split(assignment, error);
+  if (!parts) {
+    return error;
+  }
+  const std::span<const FieldKeyword> list = field_keywords::system::kAll;
+  const FieldKeyword *row = Find(list, parts->keyword);
+  if (row == nullptr) {
+    return Unknown(list, "board setting", parts->keyword);
+  }
+  if (row->kind == FieldKind::ClockDate || row->kind == FieldKind::ClockText) {
+    return std::string(row->keyword) +
+           " is the clock's: set the clock with --now";
+  }
+  const RecordField<BoardSettings> *field =
+      FieldNamed(BoardFields(), row->keyword);
+  if (field == nullptr) {
+    return std::string(row->keyword) + " cannot be set";
+  }
+  return Store(board, *field, *row, parts->value);
+}
+
+std::uint32_t ParseClock(std::string_view text, std::string &error) {
+  if (const auto value = Day(text)) {
+    error.clear();
+    return *value;
+  }
+  error = "the clock is YYYY-MM-DD HH:MM:SS (or YYYY-MM-DD HH:MM, or "
+          "YYYY-MM-DD), from 1970-01-01 to 2106-02-07 06:28:15, not " +
+          Quoted(text);
+  return 0;
+}
+
+std::string UserInput(const UserRecord &caller, std::string_view keyword,
+                      std::string &error) {
+  error.clear();
+  const std::span<const FieldKeyword> list = field_keywords::user::kAll;
+  const FieldKeyword *row = Find(list, keyword);
+  if (row == nullptr) {
+    error = Unknown(list, "user field", keyword);
+    return "";
+  }
+  if (row->kind == FieldKind::FullName) {
+    return caller.First + " " + caller.Middle + " " + caller.Last;
+  }
+  const RecordField<UserRecord> *field =
+      FieldNamed(UserRecordFields(), row->keyword);
+  if (field == nullptr) {
+    error = std::string(row->keyword) + " is no field of the record";
+    return "";
+  }
+  if (field->text != nullptr) {
+    return caller.*field->text;
+  }
+  const std::uint32_t value = field->get(caller);
+  if (row->kind == FieldKind::Date) {
+    return DateText(value);
+  }
+  return std::to_string(value);
+}
+
+} // namespace hosting

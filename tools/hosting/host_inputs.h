@@ -1,0 +1,39 @@
+// What a host program is told about a call, by keyword: any field of the
+// caller ("USERTOTALCALL=41", "BIRTH=1990-12-24"), any board setting
+// ("SYSTEMNAME=My BBS") and the clock ("2026-12-24 08:30:00").
+//
+// The keywords are the field vocabulary's own (callcounter/field_keywords.h)
+// and each value is checked against its field: a text within the field's
+// limit, a number within its width, a date that is a day of the calendar
+// the host's dates can hold.  A value that does not fit is refused with a
+// text that names the keyword and the field's limit or range; an unknown
+// keyword with the keywords there are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "standins/tarselw/stand_in_host.h"
+
+namespace hosting {
+
+// Sets the caller's field that `assignment` ("KEYWORD=VALUE") names;
+// empty, or why it was refused (the caller is unchanged then).
+std::string SetUserInput(tarselw::UserRecord &caller,
+                         std::string_view assignment);
+// The same for a board setting.
+std::string SetBoardInput(tarselw::BoardSettings &board,
+                          std::string_view assignment);
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS" (a "T" may
+// stand for the blank) as a host date value; empty `error` or why not.
+std::uint32_t ParseClock(std::string_view text, std::string &error);
+
+// The text of the caller's field named by `keyword` as the record holds
+// it, the way SetUserInput reads it ("41", "1990-12-24", "Ann"); empty
+// `error` or why there is no such field.
+std::string UserInput(const tarselw::UserRecord &caller,
+                      std::string_view keyword, std::string &error);
+
+} // namespace hosting
