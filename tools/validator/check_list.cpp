@@ -49,6 +49,10 @@ const std::vector<Check> &AllChecks() {
        "PLUGDLLVERIFY with a sample of every curOS, null and given info, "
        "stays within its buffers",
        kQuickCheckTime, CheckVersionQuery},
+      {"version-resource", kQuickLevel,
+       "the module's version resource as the host reads it, with "
+       "FileDescription \"Scripting DLL\"; PLUGDLLSIZE the file's size",
+       kQuickCheckTime, CheckVersionResource},
       {"lifecycle", kUsualLevel,
        "creates and destroys an object a thousand times without the heap "
        "growing",

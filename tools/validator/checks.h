@@ -16,6 +16,7 @@ void CheckLoadTime(CheckRun &run);
 void CheckRegistersOnce(CheckRun &run);
 void CheckNoObject(CheckRun &run);
 void CheckVersionQuery(CheckRun &run);
+void CheckVersionResource(CheckRun &run);
 void CheckLifecycle(CheckRun &run);
 void CheckLifecycleWithUsers(CheckRun &run);
 void CheckBoundaries(CheckRun &run);

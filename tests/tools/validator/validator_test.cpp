@@ -76,12 +76,12 @@ class VariantTest : public ::testing::TestWithParam<const char *> {};
 TEST_P(VariantTest, PassesEveryCheckAtTheThoroughLevel) {
   const ValidatorRun run = Validate(GetParam(), "--level 3");
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.outcomes.size(), 11u) << run.output;
+  EXPECT_EQ(run.outcomes.size(), 12u) << run.output;
   for (const auto &[name, outcome] : run.outcomes) {
     EXPECT_EQ(outcome, "passed") << name << "\n" << run.output;
   }
   EXPECT_THAT(run.output,
-              HasSubstr("11 checks: 11 passed, 0 failed, 0 skipped, 0 crashed, "
+              HasSubstr("12 checks: 12 passed, 0 failed, 0 skipped, 0 crashed, "
                         "0 timed out"));
 }
 
@@ -154,6 +154,7 @@ const Broken kBroken[] = {
       {"register-once", "skipped"},
       {"no-object", "skipped"},
       {"version-query", "skipped"},
+      {"version-resource", "skipped"},
       {"lifecycle", "skipped"},
       {"boundaries", "skipped"},
       {"process", "skipped"},
@@ -168,6 +169,7 @@ const Broken kBroken[] = {
      {{"register-once", "failed"},
       {"load-time", "crashed"},
       {"version-query", "crashed"},
+      {"version-resource", "crashed"},
       {"lifecycle", "crashed"},
       {"boundaries", "crashed"},
       {"process", "crashed"},
@@ -181,6 +183,23 @@ const Broken kBroken[] = {
      "",
      {{"process", "failed"}},
      {"left 2 processes running, now killed: "}},
+    // The module file: no version resource, a description the host does
+    // not take, a size that is not the file's.
+    {"broken-no-resource.so",
+     "",
+     {{"version-resource", "failed"}},
+     {"the module has no version resource: the host's version check finds "
+      "no FileDescription \"Scripting DLL\" in it"}},
+    {"broken-wrong-description.so",
+     "",
+     {{"version-resource", "failed"}},
+     {"the version resource's FileDescription is \"Who is online\", not "
+      "\"Scripting DLL\""}},
+    {"broken-wrong-size.so",
+     "",
+     {{"version-resource", "failed"}},
+     {"PLUGDLLSIZE answers 4096 bytes, but " VENTRIK_BUILD_DIR
+      "/broken-wrong-size.so holds "}},
     {"broken-litters-outside.so",
      "",
      {{"process", "failed"}},
@@ -217,10 +236,10 @@ TEST(ValidatorTest, TheSameSeedGivesTheSameInputs) {
 TEST(ValidatorTest, LevelsRunTheQuickChecksFirst) {
   const ValidatorRun quick = Validate("Ventrik.so", "--level 1");
   EXPECT_EQ(quick.status, 0) << quick.output;
-  EXPECT_EQ(quick.outcomes.size(), 5u) << quick.output;
+  EXPECT_EQ(quick.outcomes.size(), 6u) << quick.output;
   EXPECT_EQ(quick.outcomes.count("fuzz"), 0u);
   const ValidatorRun usual = Validate("Ventrik.so", "");
-  EXPECT_EQ(usual.outcomes.size(), 9u) << usual.output;
+  EXPECT_EQ(usual.outcomes.size(), 10u) << usual.output;
   EXPECT_LT(usual.output.find("version-query"), usual.output.find("fuzz"));
 }
 
