@@ -7,7 +7,9 @@
 #    dpkg -x into a scratch root.
 # The example is copied out of the tree first, and its build may name no
 # path into the tree.  Everything happens in a scratch directory of its own
-# that is removed afterwards.
+# (ventrik-kit-* in TMPDIR): this script makes it, runs itself on it in a
+# child process and removes it, whether the child passed, failed or
+# stopped with an error of CMake's own.  Any generator will do.
 #
 # cmake -DFROM=install|package -DBUILD_DIR=.. -DSOURCE_DIR=.. -DGENERATOR=..
 #       -DBUILD_TYPE=.. -DCXX=.. -DCXX_FLAGS=.. -DLINKER_FLAGS=..
@@ -15,19 +17,37 @@
 #       -P example_from_kit.cmake
 cmake_minimum_required(VERSION 3.25)
 
-string(RANDOM LENGTH 8 tag)
-if(DEFINED ENV{TMPDIR})
-  set(scratch $ENV{TMPDIR}/ventrik-kit-${tag})
-else()
-  set(scratch /tmp/ventrik-kit-${tag})
+set(_settings FROM BUILD_DIR SOURCE_DIR GENERATOR BUILD_TYPE CXX CXX_FLAGS
+              LINKER_FLAGS TOOLCHAIN)
+if(NOT DEFINED SCRATCH)
+  string(RANDOM LENGTH 8 tag)
+  if(DEFINED ENV{TMPDIR})
+    set(scratch $ENV{TMPDIR}/ventrik-kit-${tag})
+  else()
+    set(scratch /tmp/ventrik-kit-${tag})
+  endif()
+  file(MAKE_DIRECTORY ${scratch})
+  set(arguments -DSCRATCH=${scratch})
+  foreach(name IN LISTS _settings)
+    if(DEFINED ${name})
+      list(APPEND arguments "-D${name}=${${name}}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} ${arguments}
+                          -P ${CMAKE_CURRENT_LIST_FILE}
+                  RESULT_VARIABLE status)
+  file(REMOVE_RECURSE ${scratch})
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "who-is-online from the kit (${FROM}) failed: ${status}")
+  endif()
+  return()
 endif()
-file(MAKE_DIRECTORY ${scratch})
+set(scratch ${SCRATCH})
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
                   OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)
-    file(REMOVE_RECURSE ${scratch})
     list(JOIN ARGN " " command)
     message(FATAL_ERROR "${command}: ${status}\n${output}")
   endif()
@@ -42,7 +62,6 @@ elseif(FROM STREQUAL "package")
   file(GLOB packages ${scratch}/package/*.deb)
   list(LENGTH packages count)
   if(NOT count EQUAL 1)
-    file(REMOVE_RECURSE ${scratch})
     message(FATAL_ERROR "cpack made ${count} packages: ${packages}")
   endif()
   run(dpkg-deb --info ${packages})
@@ -55,7 +74,6 @@ endif()
 file(GLOB config_dir LIST_DIRECTORIES true ${prefix}/lib*/cmake/Ventrik
      ${prefix}/lib/*/cmake/Ventrik)
 if(NOT config_dir)
-  file(REMOVE_RECURSE ${scratch})
   message(FATAL_ERROR "no lib/cmake/Ventrik under ${prefix}")
 endif()
 list(GET config_dir 0 config_dir)
@@ -63,7 +81,6 @@ list(GET config_dir 0 config_dir)
 # Every header the kit installs finds the headers it includes in the kit.
 file(GLOB_RECURSE headers ${prefix}/include/ventrik/*.h)
 if(NOT headers)
-  file(REMOVE_RECURSE ${scratch})
   message(FATAL_ERROR "no headers under ${prefix}/include/ventrik")
 endif()
 foreach(header IN LISTS headers)
@@ -71,8 +88,7 @@ foreach(header IN LISTS headers)
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
     if(NOT EXISTS ${prefix}/include/ventrik/${included})
-      file(REMOVE_RECURSE ${scratch})
-      message(FATAL_ERROR "${header} includes ${included}, which the kit "
+        message(FATAL_ERROR "${header} includes ${included}, which the kit "
                           "does not install")
     endif()
   endforeach()
@@ -96,15 +112,18 @@ endif()
 run(${CMAKE_COMMAND} -S ${example} -B ${example}/build ${options})
 run(${CMAKE_COMMAND} --build ${example}/build)
 
-foreach(file IN ITEMS compile_commands.json build.ninja)
-  file(READ ${example}/build/${file} text)
-  string(FIND "${text}" "${SOURCE_DIR}/" at)
-  if(NOT at EQUAL -1)
-    file(REMOVE_RECURSE ${scratch})
-    message(FATAL_ERROR "the example's ${file} names a path into the tree")
+# Whatever the generator writes (compile and link lines, its own files, the
+# cache), none of it may lead into the tree.
+string(REGEX REPLACE "([][+.*?()^$|\\\\])" "\\\\\\1" tree_pattern
+       "${SOURCE_DIR}/")
+file(GLOB_RECURSE build_files ${example}/build/*)
+foreach(file IN LISTS build_files)
+  file(STRINGS ${file} hits REGEX "${tree_pattern}" LIMIT_COUNT 1)
+  if(hits)
+    message(FATAL_ERROR "the example's build names a path into the tree in "
+                        "${file}: ${hits}")
   endif()
 endforeach()
 
 run(${CMAKE_CTEST_COMMAND} --test-dir ${example}/build --output-on-failure)
-file(REMOVE_RECURSE ${scratch})
 message(STATUS "who-is-online built from the kit (${FROM}) and its tests passed")
