@@ -2,10 +2,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "framework/plugin.h"
 #include "platform/win16/win16.h"
+#include "version_resource/version_format.h"
 
 std::uint32_t Plugin::ModuleSize(const char *name) noexcept {
   win16::OFSTRUCT of{};
@@ -20,8 +22,6 @@ std::uint32_t Plugin::ModuleSize(const char *name) noexcept {
 }
 
 namespace {
-
-constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BD;
 
 // A text value of the module's string table; empty when it is missing.
 std::string StringValue(const void *block, const char *key, const char *name) {
@@ -96,7 +96,7 @@ VersionCheckResult CheckVersionResource(const char *name,
     return VERSION_CHECK_NO_RESOURCE;
   }
   std::memcpy(&module, fixed, sizeof module);
-  if (module.dwSignature != kFixedInfoSignature) {
+  if (module.dwSignature != version_resource::kFixedInfoSignature) {
     return VERSION_CHECK_NO_RESOURCE;
   }
 
@@ -108,14 +108,13 @@ VersionCheckResult CheckVersionResource(const char *name,
     return VERSION_CHECK_OK;
   }
   // Shorter than one language and code page pair: damaged.
-  if (translation_length < 4) {
+  const std::optional<std::string> table =
+      version_resource::FirstTranslationKey(
+          {static_cast<const std::uint8_t *>(translation), translation_length});
+  if (!table) {
     return VERSION_CHECK_NO_RESOURCE;
   }
-  const auto *pair = static_cast<const std::uint8_t *>(translation);
-  const unsigned language = pair[0] | (pair[1] << 8);
-  const unsigned code_page = pair[2] | (pair[3] << 8);
-  char key[win16::kWsprintfLimit];
-  win16::wsprintf(key, "%04x%04x", language, code_page);
+  const char *key = table->c_str();
 
   const std::string module_company = StringValue(block, key, "CompanyName");
   VersionCheckResult result = VERSION_CHECK_NO_RESOURCE;

@@ -1,6 +1,7 @@
 // Lays out version trees block by block, each on a 4-byte boundary.
 #include "version_resource/version_tree_writer.h"
 
+#include "version_resource/version_format.h"
 #include <cstdio>
 
 namespace version_resource {
@@ -114,7 +115,7 @@ std::vector<std::uint8_t> FixedFileInfo(const VersionInfo &info) {
     return static_cast<std::uint32_t>(v[2]) << 16 | v[3];
   };
   std::vector<std::uint8_t> out;
-  Put32(out, 0xFEEF04BD);
+  Put32(out, kFixedInfoSignature);
   Put32(out, 0x00010000);
   Put32(out, high(info.file_version));
   Put32(out, low(info.file_version));

@@ -37,7 +37,7 @@ typedef struct tagRECT {
 
 /* The fixed part of a version resource: thirteen 32-bit fields. */
 typedef struct tagVS_FIXEDFILEINFO {
-  uint32_t dwSignature; /* 0xFEEF04BD */
+  uint32_t dwSignature; /* version_resource::kFixedInfoSignature */
   uint32_t dwStrucVersion;
   uint32_t dwFileVersionMS; /* major << 16 | minor */
   uint32_t dwFileVersionLS; /* build << 16 | revision */

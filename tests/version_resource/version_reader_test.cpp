@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/module_file_builder.h"
 #include "version_resource/module_version_block.h"
+#include "version_resource/version_format.h"
 #include "version_resource/version_info_buffer.h"
 #include "version_resource/version_tree.h"
 #include "version_resource/version_tree_writer.h"
@@ -188,6 +190,22 @@ INSTANTIATE_TEST_SUITE_P(Encodings, EncodingTest, ::testing::Bool(),
                          [](const auto &info) {
                            return info.param ? "Wide" : "Narrow";
                          });
+
+// The table the version check reads is named by the first pair alone,
+// language before code page, each little-endian in the value.
+TEST(VersionFormatTest, FirstTranslationKey) {
+  using Value = std::vector<std::uint8_t>;
+  const std::pair<Value, std::optional<std::string>> cases[] = {
+      {{0x09, 0x04, 0xe4, 0x04}, "040904e4"},
+      {{0x09, 0x04, 0xb0, 0x04, 0x07, 0x04, 0xe4, 0x04}, "040904b0"},
+      {{0xff, 0xab, 0x01, 0x00}, "abff0001"},
+      {{0x09, 0x04, 0xe4}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto &[value, key] : cases) {
+    EXPECT_EQ(version_resource::FirstTranslationKey(value), key);
+  }
+}
 
 TEST(VersionTreeTest, WideCharactersBeyondEightBitsBecomeQuestionMarks) {
   Bytes bytes = version_resource::WriteWide(BytesBlock(

@@ -13,6 +13,7 @@
 #include "tools/validator/limits.h"
 #include "tools/validator/module_under_test.h"
 #include "tools/validator/watched_buffer.h"
+#include "version_resource/version_format.h"
 
 namespace validator {
 namespace {
@@ -37,7 +38,7 @@ std::string Hex(std::uint32_t value) {
 
 VS_FIXEDFILEINFO Record(std::uint32_t ms, std::uint32_t ls) {
   VS_FIXEDFILEINFO info{};
-  info.dwSignature = 0xFEEF04BD;
+  info.dwSignature = version_resource::kFixedInfoSignature;
   info.dwStrucVersion = 0x00010000;
   info.dwFileVersionMS = info.dwProductVersionMS = ms;
   info.dwFileVersionLS = info.dwProductVersionLS = ls;

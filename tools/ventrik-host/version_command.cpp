@@ -19,6 +19,7 @@
 #include "tools/ventrik-host/failure.h"
 #include "tools/ventrik-host/named_file.h"
 #include "version_resource/module_version_block.h"
+#include "version_resource/version_format.h"
 #include "version_resource/version_tree.h"
 
 namespace ventrik_host {
@@ -47,7 +48,8 @@ std::uint32_t Word(version_resource::bytes::Bytes value, std::uint64_t at) {
 
 void PrintFixed(const Tree &tree, const Node &root, std::ostream &out) {
   const auto fixed = tree.Value(root);
-  if (fixed.size() < sizeof(VS_FIXEDFILEINFO) || Word(fixed, 0) != 0xFEEF04BD) {
+  if (fixed.size() < sizeof(VS_FIXEDFILEINFO) ||
+      Word(fixed, 0) != version_resource::kFixedInfoSignature) {
     out << "Fixed record:      none\n";
     return;
   }
@@ -69,14 +71,7 @@ std::optional<std::string> CheckedTable(const Tree &tree) {
   if (!translation) {
     return std::nullopt;
   }
-  const auto value = tree.Value(*translation);
-  if (value.size() < 4) {
-    return std::nullopt;
-  }
-  char key[16];
-  std::snprintf(key, sizeof key, "%04x%04x", value[0] | (value[1] << 8),
-                value[2] | (value[3] << 8));
-  return key;
+  return version_resource::FirstTranslationKey(tree.Value(*translation));
 }
 
 // Every table, or only the one named `only`.
