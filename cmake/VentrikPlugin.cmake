@@ -138,7 +138,7 @@ endfunction()
 # Makes <name>.so (Windows: <name>.dll) from the sources and the framework,
 # which supplies the entry points; the sources define CreatePlugin.  The
 # module
-#  - exports the nineteen entry points and nothing else (Windows: by name
+#  - exports the entry points and nothing else (Windows: by name
 #    and by ordinal), checked after every link: a module whose export table
 #    holds one symbol more or one less is removed and the build fails;
 #  - is bound to the host's service module TARSELW at load time (Windows:

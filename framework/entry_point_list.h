@@ -4,7 +4,8 @@
  *
  *   X(ordinal, name, result, (parameters), neutral)
  *
- * in ordinal order.  `neutral` is what the entry point answers when the
+ * in ordinal order, nineteen of them; this is the one place that counts
+ * them.  `neutral` is what the entry point answers when the
  * slot has no object (for LIBMAIN, WEP and PLUGUNIQUE, what they always
  * answer; for PLUGTYPE, the answer when no object could be made); it may
  * use the parameters, and PLUG_NO_RESULT stands for none.

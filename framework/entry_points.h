@@ -2,7 +2,7 @@
  * The plug-in module's exported entry points: what a host calls.
  *
  * Rules of this boundary:
- *  - The module exports these nineteen functions and nothing else.  On
+ *  - The module exports these functions and nothing else.  On
  *    Windows each is also exported under its ordinal.  entry_point_list.h
  *    lists them with their ordinals, signatures and neutral answers.
  *  - Every function except LIBMAIN and WEP takes the slot handle first.

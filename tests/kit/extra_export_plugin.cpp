@@ -1,5 +1,5 @@
-// A plug-in that tries to export a twentieth symbol beside the nineteen
-// entry points: ventrik_add_plugin must not let it.
+// A plug-in that tries to export one symbol more than the entry points:
+// ventrik_add_plugin must not let it.
 #include <new>
 
 #include "framework/plugin.h"

@@ -1,4 +1,4 @@
-// Resolving all nineteen entry points through one lookup, so that loading
+// Resolving every entry point through one lookup, so that loading
 // by name (dlsym) and by ordinal (GetProcAddress) differ only in the
 // lookup.
 #pragma once

@@ -1,6 +1,6 @@
 // A plug-in module loaded the way the host loads one: every symbol bound
-// at load time, nothing shared with other modules, and all nineteen entry
-// points resolved before the module is used: by name from an ELF module,
+// at load time, nothing shared with other modules, and every entry
+// point resolved before the module is used: by name from an ELF module,
 // by export ordinal from a Windows DLL.
 #pragma once
 

@@ -1,7 +1,7 @@
 /*
  * A host of its own, written in C for Windows: it loads the module given
  * on the command line next to a service module that exports its services
- * by ordinal only (nameless_services.c), resolves all nineteen entry points
+ * by ordinal only (nameless_services.c), resolves every entry point
  * by ordinal only, and checks that the module answers as a host expects.
  * The module can only have found the services by their ordinals.  Exit
  * status 0 when every check holds.
