@@ -25,7 +25,8 @@ TsBroadEnter RecordAt(const std::uint8_t *at) noexcept {
 std::uint16_t Plugin::Broadcast(const std::uint8_t *data,
                                 std::uint16_t len) noexcept {
   if (data == nullptr || len < broadcast::kCodeSize) {
-    return plugin_defaults::kBroadcast;
+    return plug_default::PLUGBROADCAST(SlotH, const_cast<std::uint8_t *>(data),
+                                       len);
   }
   const std::uint8_t *payload = data + broadcast::kCodeSize;
   const auto rest = static_cast<std::uint16_t>(len - broadcast::kCodeSize);
@@ -42,7 +43,8 @@ std::uint16_t Plugin::Broadcast(const std::uint8_t *data,
   default:
     break;
   }
-  return plugin_defaults::kBroadcast;
+  return plug_default::PLUGBROADCAST(SlotH, const_cast<std::uint8_t *>(data),
+                                     len);
 }
 
 // The list is neither cleared nor searched first: repeated records are

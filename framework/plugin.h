@@ -2,8 +2,10 @@
 //
 // The entry points forward each host request to one virtual operation
 // below.  Every operation but Type has a neutral default, so a concrete
-// plug-in overrides only what it uses.  Everything here is noexcept: no
-// exception may reach the host.
+// plug-in overrides only what it uses; an operation that is not overridden
+// answers what its entry point answers for a slot with no object
+// (plug_default, made from entry_point_list.h), for the same arguments.
+// Everything here is noexcept: no exception may reach the host.
 //
 // A concrete plug-in reaches the slot-bound host services through the
 // same-named members at the end of the class, which pass SlotH first.  The
@@ -15,25 +17,6 @@
 
 #include "framework/connected_user_list.h"
 #include "framework/entry_points.h"
-
-// The neutral results of the base operations: what the entry points
-// answer for a slot with no object (entry_point_list.h).
-namespace plugin_defaults {
-inline constexpr std::uint16_t kProcess = plug_default::PLUGPROCESS(nullptr);
-inline constexpr std::uint16_t kDialog = plug_default::PLUGDIALOG(nullptr, 0);
-inline constexpr int kDravelData = plug_default::PLUGDATA(nullptr, 0, nullptr);
-inline constexpr std::uint16_t kMouse =
-    plug_default::PLUGMOUSE(nullptr, 0, 0, 0);
-inline constexpr std::uint16_t kButton = plug_default::PLUGBUTTON(nullptr, 0);
-inline constexpr int kNextDLL =
-    plug_default::PLUGNEXTDLL(nullptr, nullptr, 0, nullptr, 0);
-inline constexpr std::uint16_t kCommand =
-    plug_default::PLUGCOMMAND(nullptr, nullptr, 0);
-inline constexpr std::uint16_t kBroadcast =
-    plug_default::PLUGBROADCAST(nullptr, nullptr, 0);
-inline constexpr std::uint16_t kReceive =
-    plug_default::PLUGRECEIVE(nullptr, nullptr, 0, 0);
-} // namespace plugin_defaults
 
 class Plugin {
 public:
@@ -60,48 +43,57 @@ public:
   virtual std::uint16_t Type() noexcept = 0;
 
   // ---- Host requests -------------------------------------------------
-  virtual std::uint16_t Process() noexcept { return plugin_defaults::kProcess; }
-  virtual std::uint16_t Dialog(std::uint16_t /*result*/) noexcept {
-    return plugin_defaults::kDialog;
+  virtual std::uint16_t Process() noexcept {
+    return plug_default::PLUGPROCESS(SlotH);
   }
-  virtual int DravelData(void * /*data*/, int /*more*/) noexcept {
-    return plugin_defaults::kDravelData;
+  virtual std::uint16_t Dialog(std::uint16_t result) noexcept {
+    return plug_default::PLUGDIALOG(SlotH, result);
   }
-  virtual std::uint16_t Mouse(std::uint8_t /*code*/, std::uint16_t /*x*/,
-                              std::uint16_t /*y*/) noexcept {
-    return plugin_defaults::kMouse;
+  virtual int DravelData(void *data, int more) noexcept {
+    return plug_default::PLUGDATA(SlotH, static_cast<std::int16_t>(more), data);
   }
-  virtual std::uint16_t Button(std::uint16_t /*id*/) noexcept {
-    return plugin_defaults::kButton;
+  virtual std::uint16_t Mouse(std::uint8_t code, std::uint16_t x,
+                              std::uint16_t y) noexcept {
+    return plug_default::PLUGMOUSE(SlotH, code, x, y);
+  }
+  virtual std::uint16_t Button(std::uint16_t id) noexcept {
+    return plug_default::PLUGBUTTON(SlotH, id);
   }
   // The size in bytes of the module DLLName() names; 0 when it does not
   // open.
   virtual std::uint32_t DLLSize() noexcept;
-  virtual int NextDLL(const char * /*name*/, std::uint16_t /*limit*/,
-                      char * /*dest*/, std::uint16_t /*dlim*/) noexcept {
-    return plugin_defaults::kNextDLL;
+  virtual int NextDLL(const char *name, std::uint16_t limit, char *dest,
+                      std::uint16_t dlim) noexcept {
+    return plug_default::PLUGNEXTDLL(SlotH, const_cast<char *>(name), limit,
+                                     dest, dlim);
   }
   // Checks the version resource of the module DLLName() names against
   // what the host expects; a VersionCheckResult.
   virtual std::uint16_t CheckDLL(std::uint32_t curOS, VS_FIXEDFILEINFO *info,
                                  char *company, char *intern, char *ver,
                                  char *descript) noexcept;
-  virtual std::uint16_t Command(const std::uint8_t * /*cmd*/,
-                                std::uint16_t /*len*/) noexcept {
-    return plugin_defaults::kCommand;
+  virtual std::uint16_t Command(const std::uint8_t *cmd,
+                                std::uint16_t len) noexcept {
+    return plug_default::PLUGCOMMAND(SlotH, const_cast<std::uint8_t *>(cmd),
+                                     len);
   }
   // Keeps ConnectList up to date from the host's announcements.
   virtual std::uint16_t Broadcast(const std::uint8_t *data,
                                   std::uint16_t len) noexcept;
-  virtual std::uint16_t Receive(const std::uint8_t * /*data*/,
-                                std::uint16_t /*len*/,
-                                std::uint32_t /*sender*/) noexcept {
-    return plugin_defaults::kReceive;
+  virtual std::uint16_t Receive(const std::uint8_t *data, std::uint16_t len,
+                                std::uint32_t sender) noexcept {
+    return plug_default::PLUGRECEIVE(SlotH, const_cast<std::uint8_t *>(data),
+                                     len, sender);
   }
-  virtual void Activate(int /*active*/) noexcept {}
-  virtual void Paint(HDC /*dc*/, int /*erase*/, RECT & /*rect*/) noexcept {}
-  virtual void Resize(std::uint16_t /*width*/,
-                      std::uint16_t /*height*/) noexcept {}
+  virtual void Activate(int active) noexcept {
+    plug_default::PLUGACTIVATE(SlotH, active);
+  }
+  virtual void Paint(HDC dc, int erase, RECT &rect) noexcept {
+    plug_default::PLUGPAINT(SlotH, dc, erase, &rect);
+  }
+  virtual void Resize(std::uint16_t width, std::uint16_t height) noexcept {
+    plug_default::PLUGRESIZE(SlotH, width, height);
+  }
 
   // ---- Broadcast handlers ----------------------------------------------
   // Each gets the payload after the code byte and its length, and reads

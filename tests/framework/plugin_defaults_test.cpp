@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "tests/framework/test_plugins.h"
 #include "tests/support/host_fixture.h"
 
@@ -46,6 +50,42 @@ TEST_F(HostTest, SlotBoundMembersPassTheSlotFirst) {
   EXPECT_THAT(Calls(), ElementsAre("TsGetUserFirst(#9, limit=20) -> \"Ann\"",
                                    "TsSetUserBalance(#9, value=5)",
                                    "TsGetSysPageFrom(#9) -> 61"));
+}
+
+// An object that overrides nothing answers each request as a slot with no
+// object does: the base's defaults are the list's neutral answers.
+TEST_F(HostTest, BaseAnswersAsASlotWithNoObject) {
+  LPSLOT empty = host().OpenSlot(1);
+  LPSLOT held = host().OpenSlot(2);
+  g_make_plugin = [](LPSLOT s) { return new MinimalPlugin(s); };
+  char title[PLUG_TITLE_BUFFER_SIZE];
+  PLUGTYPE(held, title);
+  g_make_plugin = nullptr;
+
+  std::uint8_t bytes[4] = {0, 1, 2, 3};
+  char name[] = "", dest[8] = "";
+  const std::function<std::int64_t(LPSLOT)> requests[] = {
+      [](LPSLOT s) { return PLUGPROCESS(s); },
+      [](LPSLOT s) { return PLUGDIALOG(s, 1); },
+      [](LPSLOT s) { return PLUGBUTTON(s, 9); },
+      [&](LPSLOT s) { return PLUGDATA(s, 1, bytes); },
+      [](LPSLOT s) { return PLUGMOUSE(s, 1, 2, 3); },
+      [](LPSLOT s) { return std::int64_t{PLUGDLLSIZE(s)}; },
+      [&](LPSLOT s) { return PLUGNEXTDLL(s, name, 7, dest, 7); },
+      [](LPSLOT s) {
+        return PLUGDLLVERIFY(s, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+      },
+      [](LPSLOT s) {
+        return PLUGDLLVERIFY(s, 1, nullptr, nullptr, nullptr, nullptr, nullptr);
+      },
+      [&](LPSLOT s) { return PLUGCOMMAND(s, bytes, 4); },
+      [&](LPSLOT s) { return PLUGBROADCAST(s, bytes, 4); },
+      [&](LPSLOT s) { return PLUGRECEIVE(s, bytes, 4, 7); },
+  };
+  for (std::size_t i = 0; i < std::size(requests); ++i) {
+    EXPECT_EQ(requests[i](held), requests[i](empty)) << "request " << i;
+  }
+  PLUGDESTROY(held);
 }
 
 } // namespace
