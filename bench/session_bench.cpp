@@ -75,10 +75,10 @@ std::vector<hosting::SessionEvent> BusyLines(std::size_t lines,
       events.push_back({SessionEvent::Kind::kHangUp, line, {}});
     }
     SessionEvent call{SessionEvent::Kind::kCall, line, {}};
-    call.caller.user_id = static_cast<std::int32_t>(n + 1);
-    call.caller.first = "Caller";
-    call.caller.last = std::to_string(n + 1);
-    call.caller.handle = "c" + std::to_string(n + 1);
+    call.caller.ID = static_cast<std::uint32_t>(n + 1);
+    call.caller.First = "Caller";
+    call.caller.Last = std::to_string(n + 1);
+    call.caller.Handle = "c" + std::to_string(n + 1);
     events.push_back(std::move(call));
   }
   return events;
@@ -101,8 +101,7 @@ void Session(benchmark::State &state) {
   const hosting::SessionOptions options;
   std::ostream discard(nullptr); // what the session prints is not wanted
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        hosting::RunSession(module, events, options, discard));
+    hosting::RunSession(module, events, options, discard);
   }
   state.SetItemsProcessed(state.iterations() *
                           static_cast<std::int64_t>(kCalls));

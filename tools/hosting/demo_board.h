@@ -1,5 +1,5 @@
-// The board a host program plays when it is told nothing else: one set of
-// settings for a single call and for a session alike.
+// The board and the caller a host program plays when it is told nothing
+// else: one set of settings for a single call, a session and a probe alike.
 #pragma once
 
 #include "standins/tarselw/stand_in_host.h"
@@ -14,6 +14,16 @@ inline tarselw::BoardSettings DemoBoard() {
   board.PageTo = 22 * 60;
   board.AdultAge = 18;
   return board;
+}
+
+// The demo caller's name; the user identifier is the line's.
+inline tarselw::UserRecord DemoCaller() {
+  tarselw::UserRecord caller;
+  caller.First = "Dana";
+  caller.Middle = "K";
+  caller.Last = "Ryder";
+  caller.Handle = "dryder";
+  return caller;
 }
 
 } // namespace hosting

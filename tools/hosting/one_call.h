@@ -6,19 +6,18 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/plugin_module.h"
+#include "tools/hosting/stand_in_board.h"
 
 namespace hosting {
 
 struct CallSetup {
   std::uint16_t slot = 1;
   tarselw::UserRecord caller;
-  tarselw::BoardSettings board;
-  std::optional<std::uint32_t> clock; // the real time when empty
+  BoardSetup board;
   // Called with every service call as the module makes it.
   std::function<void(const tarselw::ServiceCall &)> trace;
 };
@@ -27,13 +26,13 @@ struct CallOutcome {
   std::uint16_t type = 0;    // what PLUGTYPE answered
   std::uint16_t process = 0; // what PLUGPROCESS answered
   bool window_shown = false;
-  // The slot's caption once PLUGPROCESS returned: a module tells the host
-  // about the call there (the call counter, that the count was not saved).
+  // The slot's caption once PLUGPROCESS returned, as the module left it: a
+  // module may tell the host about the call there.
   std::string caption;
 };
 
 // Runs LIBMAIN, PLUGTYPE, PLUGPROCESS, PLUGDESTROY and WEP on a fresh
-// stand-in host.  `show` is called from TsExecDialog with each window the
+// stand-in board.  `show` is called from TsExecDialog with each window the
 // module shows and returns when the caller has closed it.
 CallOutcome
 RunOneCall(const PluginModule &module, const CallSetup &setup,

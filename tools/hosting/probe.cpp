@@ -1,83 +1,164 @@
 // One call of every entry point, with its result printed beside it.
 #include "tools/hosting/probe.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iomanip>
 #include <string>
 
-#include "standins/tarselw/stand_in_host.h"
+#include "tools/hosting/entry_point_id.h"
 #include "tools/hosting/terminal_text.h"
 
 namespace hosting {
 namespace {
 
-class Printer {
-public:
-  explicit Printer(std::ostream &out) : out_(out) {}
+struct Probe {
+  StandInBoard &board;
+  LPSLOT slot;
+  std::ostream &out;
+
   template <class Result>
   void Line(const std::string &call, const Result &result) {
-    out_ << std::left << std::setw(44) << call << " -> " << result << '\n';
+    out << std::left << std::setw(44) << call << " -> " << result << '\n';
   }
-  void Line(const std::string &call) { out_ << call << '\n'; }
-
-private:
-  std::ostream &out_;
+  void Line(const std::string &call) { out << call << '\n'; }
 };
 
-} // namespace
+// Each entry point's call.  The primary template has no body, so a row
+// added to the list does not compile until it has its call here.
+template <EntryPointId> void Call(Probe &) = delete;
 
-int RunProbe(const PluginModule &module, std::ostream &out) {
-  const EntryPoints &e = module.Entry();
-  tarselw::Host &host = tarselw::Host::Instance();
-  LPSLOT slot = host.OpenSlot(1);
-  Printer p(out);
-
-  out << "module " << TerminalText(module.Path()) << ", slot 1\n";
-  char cmdline[] = "";
-  p.Line("LIBMAIN(null, 0, 0, \"\")", e.LIBMAIN(nullptr, 0, 0, cmdline));
-
+template <> void Call<EntryPointId::LIBMAIN>(Probe &p) {
+  p.Line("LIBMAIN(null, 0, 0, \"\")", p.board.Start());
+}
+template <> void Call<EntryPointId::WEP>(Probe &p) {
+  p.Line("WEP(0)", p.board.End());
+}
+template <> void Call<EntryPointId::PLUGTYPE>(Probe &p) {
   char title[PLUG_TITLE_BUFFER_SIZE] = {};
-  const unsigned type = e.PLUGTYPE(slot, title);
+  const unsigned type = p.board.PLUGTYPE(p.slot, title);
   // Module texts in quotes and escaped: they come from outside.
   p.Line("PLUGTYPE(slot, title)",
          std::to_string(type) + ", title " +
              tarselw::QuotedText(
                  std::string_view(title, ::strnlen(title, sizeof title))) +
-             ", caption " + tarselw::QuotedText(host.Caption(slot)));
-
-  p.Line("PLUGUNIQUE(slot, \"\", buffer)", e.PLUGUNIQUE(slot, "", title));
-  p.Line("PLUGDIALOG(slot, 0)", e.PLUGDIALOG(slot, 0));
-  p.Line("PLUGBUTTON(slot, 1)", e.PLUGBUTTON(slot, 1));
-  p.Line("PLUGDATA(slot, 0, null)", e.PLUGDATA(slot, 0, nullptr));
-  p.Line("PLUGMOUSE(slot, 0, 0, 0)", e.PLUGMOUSE(slot, 0, 0, 0));
-  p.Line("PLUGDLLSIZE(slot)", e.PLUGDLLSIZE(slot));
+             ", caption " + tarselw::QuotedText(p.board.Caption(p.slot)));
+}
+template <> void Call<EntryPointId::PLUGPROCESS>(Probe &p) {
+  p.Line("PLUGPROCESS(slot)", p.board.PLUGPROCESS(p.slot));
+}
+template <> void Call<EntryPointId::PLUGDESTROY>(Probe &p) {
+  p.board.PLUGDESTROY(p.slot);
+  p.Line("PLUGDESTROY(slot)");
+}
+template <> void Call<EntryPointId::PLUGUNIQUE>(Probe &p) {
+  char out[PLUG_TITLE_BUFFER_SIZE] = {};
+  p.Line("PLUGUNIQUE(slot, \"\", buffer)", p.board.PLUGUNIQUE(p.slot, "", out));
+}
+template <> void Call<EntryPointId::PLUGDIALOG>(Probe &p) {
+  p.Line("PLUGDIALOG(slot, 0)", p.board.PLUGDIALOG(p.slot, 0));
+}
+template <> void Call<EntryPointId::PLUGBUTTON>(Probe &p) {
+  p.Line("PLUGBUTTON(slot, 1)", p.board.PLUGBUTTON(p.slot, 1));
+}
+template <> void Call<EntryPointId::PLUGDATA>(Probe &p) {
+  p.Line("PLUGDATA(slot, 0, null)", p.board.PLUGDATA(p.slot, 0, nullptr));
+}
+template <> void Call<EntryPointId::PLUGMOUSE>(Probe &p) {
+  p.Line("PLUGMOUSE(slot, 0, 0, 0)", p.board.PLUGMOUSE(p.slot, 0, 0, 0));
+}
+template <> void Call<EntryPointId::PLUGDLLSIZE>(Probe &p) {
+  p.Line("PLUGDLLSIZE(slot)", p.board.PLUGDLLSIZE(p.slot));
+}
+template <> void Call<EntryPointId::PLUGNEXTDLL>(Probe &p) {
   char name[PLUG_TITLE_BUFFER_SIZE] = {};
   char dest[PLUG_TITLE_BUFFER_SIZE] = {};
   p.Line("PLUGNEXTDLL(slot, name, 255, dest, 255)",
-         e.PLUGNEXTDLL(slot, name, 255, dest, 255));
+         p.board.PLUGNEXTDLL(p.slot, name, 255, dest, 255));
+}
+template <> void Call<EntryPointId::PLUGDLLVERIFY>(Probe &p) {
   char company[PLUG_VERIFY_BUFFER_SIZE] = {};
   char intern[PLUG_VERIFY_BUFFER_SIZE] = {};
   char ver[PLUG_VERIFY_BUFFER_SIZE] = {};
   char descript[PLUG_VERIFY_BUFFER_SIZE] = {};
   p.Line("PLUGDLLVERIFY(slot, 1, null, ...)",
-         e.PLUGDLLVERIFY(slot, 1, nullptr, company, intern, ver, descript));
+         p.board.PLUGDLLVERIFY(p.slot, 1, nullptr, company, intern, ver,
+                               descript));
+}
+template <> void Call<EntryPointId::PLUGCOMMAND>(Probe &p) {
   std::uint8_t bytes[1] = {0};
-  p.Line("PLUGCOMMAND(slot, bytes, 0)", e.PLUGCOMMAND(slot, bytes, 0));
-  p.Line("PLUGBROADCAST(slot, bytes, 0)", e.PLUGBROADCAST(slot, bytes, 0));
-  e.PLUGACTIVATE(slot, 1);
+  p.Line("PLUGCOMMAND(slot, bytes, 0)", p.board.PLUGCOMMAND(p.slot, bytes, 0));
+}
+template <> void Call<EntryPointId::PLUGBROADCAST>(Probe &p) {
+  std::uint8_t bytes[1] = {0};
+  p.Line("PLUGBROADCAST(slot, bytes, 0)",
+         p.board.PLUGBROADCAST(p.slot, bytes, 0));
+}
+template <> void Call<EntryPointId::PLUGACTIVATE>(Probe &p) {
+  p.board.PLUGACTIVATE(p.slot, 1);
   p.Line("PLUGACTIVATE(slot, 1)");
+}
+template <> void Call<EntryPointId::PLUGPAINT>(Probe &p) {
   RECT rect{0, 0, 80, 25};
-  e.PLUGPAINT(slot, nullptr, 0, &rect);
+  p.board.PLUGPAINT(p.slot, nullptr, 0, &rect);
   p.Line("PLUGPAINT(slot, null, 0, {0, 0, 80, 25})");
-  e.PLUGRESIZE(slot, 80, 25);
+}
+template <> void Call<EntryPointId::PLUGRESIZE>(Probe &p) {
+  p.board.PLUGRESIZE(p.slot, 80, 25);
   p.Line("PLUGRESIZE(slot, 80, 25)");
-  p.Line("PLUGRECEIVE(slot, bytes, 0, 0)", e.PLUGRECEIVE(slot, bytes, 0, 0));
-  p.Line("PLUGPROCESS(slot)", e.PLUGPROCESS(slot));
-  e.PLUGDESTROY(slot);
-  p.Line("PLUGDESTROY(slot)");
-  p.Line("WEP(0)", e.WEP(0));
-  host.CloseSlot(slot);
-  return 0;
+}
+template <> void Call<EntryPointId::PLUGRECEIVE>(Probe &p) {
+  std::uint8_t bytes[1] = {0};
+  p.Line("PLUGRECEIVE(slot, bytes, 0, 0)",
+         p.board.PLUGRECEIVE(p.slot, bytes, 0, 0));
+}
+
+void CallOne(EntryPointId id, Probe &p) {
+  switch (id) {
+#define VENTRIK_PROBE_CALL(ordinal, name, result, parameters, neutral)         \
+  case EntryPointId::name:                                                     \
+    Call<EntryPointId::name>(p);                                               \
+    break;
+    PLUG_ENTRY_POINT_LIST(VENTRIK_PROBE_CALL)
+#undef VENTRIK_PROBE_CALL
+  }
+}
+
+// Where an entry point comes in a slot's life: the module starts, the
+// object is made, the rest in the list's order, and the call is processed
+// before the object goes and the module ends.
+int Stage(EntryPointId id) {
+  switch (id) {
+  case EntryPointId::LIBMAIN:
+    return 0;
+  case EntryPointId::PLUGTYPE:
+    return 1;
+  case EntryPointId::PLUGPROCESS:
+    return 3;
+  case EntryPointId::PLUGDESTROY:
+    return 4;
+  case EntryPointId::WEP:
+    return 5;
+  default:
+    return 2;
+  }
+}
+
+} // namespace
+
+void RunProbe(const PluginModule &module, const BoardSetup &board,
+              const tarselw::UserRecord &caller, std::ostream &out) {
+  StandInBoard stand_in(module, board);
+  Probe p{stand_in, stand_in.Open(1, caller), out};
+  out << "module " << TerminalText(module.Path()) << ", slot 1\n";
+  auto order = kEntryPointIds;
+  std::stable_sort(
+      order.begin(), order.end(),
+      [](EntryPointId a, EntryPointId b) { return Stage(a) < Stage(b); });
+  for (const EntryPointId id : order) {
+    CallOne(id, p);
+  }
+  stand_in.Close(p.slot);
 }
 
 } // namespace hosting

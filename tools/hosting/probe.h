@@ -4,11 +4,16 @@
 
 #include <ostream>
 
+#include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/plugin_module.h"
+#include "tools/hosting/stand_in_board.h"
 
 namespace hosting {
 
-// Returns the process exit status: 0 when the module ran through.
-int RunProbe(const PluginModule &module, std::ostream &out);
+// On a fresh board set up as `board`, with `caller` on slot 1: LIBMAIN,
+// PLUGTYPE, every other entry point in the list's order, then PLUGPROCESS,
+// PLUGDESTROY and WEP.
+void RunProbe(const PluginModule &module, const BoardSetup &board,
+              const tarselw::UserRecord &caller, std::ostream &out);
 
 } // namespace hosting

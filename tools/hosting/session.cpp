@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <span>
 #include <string>
 
-#include "callcounter/count_not_saved.h"
 #include "framework/broadcast_builder.h"
-#include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/broadcast_messages.h"
+#include "tools/hosting/stand_in_board.h"
 #include "tools/hosting/terminal_text.h"
 #include "tools/hosting/window_text.h"
 
@@ -20,44 +18,40 @@ namespace {
 
 std::string SlotText(std::uint16_t line) { return "#" + std::to_string(line); }
 
-std::string CallerText(const Caller &caller) {
+std::string CallerText(const tarselw::UserRecord &caller) {
   std::string name;
   for (const std::string *part :
-       {&caller.first, &caller.middle, &caller.last}) {
+       {&caller.First, &caller.Middle, &caller.Last}) {
     if (!part->empty()) {
       name += (name.empty() ? "" : " ") + *part;
     }
   }
-  if (!caller.handle.empty()) {
-    name += name.empty() ? caller.handle : " (" + caller.handle + ")";
+  if (!caller.Handle.empty()) {
+    name += name.empty() ? caller.Handle : " (" + caller.Handle + ")";
   }
   return name.empty() ? "a caller" : name;
 }
 
+BoardSetup Busy(BoardSetup setup) {
+  setup.record_calls = false;
+  return setup;
+}
+
 class Session {
 public:
-  Session(const EntryPoints &entry, const SessionOptions &options,
+  Session(const PluginModule &module, const SessionOptions &options,
           std::ostream &out)
-      : e_(entry), options_(options), out_(out),
-        host_(tarselw::Host::Instance()) {
-    host_.Reset();
-    host_.SetRecording(false);
-    host_.Board() = options.board;
-    if (options.clock) {
-      host_.SetClock(*options.clock);
-    }
+      : options_(options), out_(out), board_(module, Busy(options.board)) {
     // Without a trace no service call is watched, so none is put in words.
     if (options_.trace) {
-      host_.OnServiceCall([this](const tarselw::ServiceCall &call) {
+      board_.OnServiceCall([this](const tarselw::ServiceCall &call) {
         out_ << "      " << TerminalText(call.Text()) << '\n';
       });
     }
-    host_.OnExecDialog([this](LPSLOT slot, const tarselw::Dialog &dialog) {
+    board_.OnWindow([this](LPSLOT slot, const tarselw::Dialog &dialog) {
       ShowWindow(slot, dialog);
     });
   }
-
-  ~Session() { host_.Reset(); }
 
 private:
   // Prints the call before it is made, so that the services it calls
@@ -76,34 +70,26 @@ private:
 
 public:
   void Start() {
-    char cmdline[] = "";
-    const int result = Traced("LIBMAIN(null, 0, 0, \"\")", [&] {
-      return e_.LIBMAIN(nullptr, 0, 0, cmdline);
-    });
+    const int result =
+        Traced("LIBMAIN(null, 0, 0, \"\")", [&] { return board_.Start(); });
     End(std::to_string(result));
   }
 
-  void Call(std::uint16_t line, const Caller &caller) {
-    LPSLOT slot = host_.OpenSlot(line);
-    lines_[slot] = line;
-    tarselw::UserRecord &user = host_.User(slot);
-    user.First = caller.first;
-    user.Middle = caller.middle;
-    user.Last = caller.last;
-    user.Handle = caller.handle;
-    user.ID = static_cast<std::uint32_t>(caller.user_id);
+  void Call(std::uint16_t line, const tarselw::UserRecord &caller) {
+    LPSLOT slot = board_.Open(line, caller);
+    // The message's UserID is signed.
+    const auto user_id = static_cast<std::int32_t>(caller.ID);
     const OnLine arrived{line, slot,
-                         broadcast::MakeRecord(next_multi_id_++, caller.user_id,
-                                               line, caller.first,
-                                               caller.middle, caller.last,
-                                               caller.handle)};
+                         broadcast::MakeRecord(next_multi_id_++, user_id, line,
+                                               caller.First, caller.Middle,
+                                               caller.Last, caller.Handle)};
     out_ << "line " << line << ": " << TerminalText(CallerText(caller))
-         << " calls (user " << caller.user_id << ", MultiID "
-         << arrived.record.MultiID << ")\n";
+         << " calls (user " << user_id << ", MultiID " << arrived.record.MultiID
+         << ")\n";
 
     char title[PLUG_TITLE_BUFFER_SIZE] = {};
     const unsigned type = Traced("PLUGTYPE(" + SlotText(line) + ", title)",
-                                 [&] { return e_.PLUGTYPE(slot, title); });
+                                 [&] { return board_.PLUGTYPE(slot, title); });
     End(std::to_string(type) + ", title " +
         tarselw::QuotedText(
             std::string_view(title, ::strnlen(title, sizeof title))));
@@ -128,18 +114,10 @@ public:
     } while (sent < here.size());
 
     const unsigned result = Traced("PLUGPROCESS(" + SlotText(line) + ")",
-                                   [&] { return e_.PLUGPROCESS(slot); });
+                                   [&] { return board_.PLUGPROCESS(slot); });
     End(std::to_string(result));
-    // The call counter says on the slot's caption when a count was not
-    // saved; the session's status says so too.
-    const std::string caption = host_.Caption(slot);
-    if (const std::size_t at = caption.find(kCountNotSaved);
-        at != std::string::npos) {
-      out_ << "line " << line << ": the count was not saved: "
-           << TerminalText(caption.substr(
-                  at + std::char_traits<char>::length(kCountNotSaved)))
-           << '\n';
-      count_not_saved_ = true;
+    if (options_.after_process) {
+      options_.after_process(line, board_.Caption(slot));
     }
     on_.push_back(arrived);
   }
@@ -160,19 +138,18 @@ public:
       Send(other, leave);
     }
     Traced("PLUGDESTROY(" + SlotText(line) + ")", [&] {
-      e_.PLUGDESTROY(leaving.slot);
+      board_.PLUGDESTROY(leaving.slot);
       return 0;
     });
     End({});
-    host_.CloseSlot(leaving.slot);
-    lines_.erase(leaving.slot);
+    board_.Close(leaving.slot);
   }
 
   void Finish() {
     while (!on_.empty()) {
       HangUp(on_.front().line);
     }
-    const int result = Traced("WEP(0)", [&] { return e_.WEP(0); });
+    const int result = Traced("WEP(0)", [&] { return board_.End(); });
     End(std::to_string(result));
   }
 
@@ -190,52 +167,46 @@ private:
     // A full board sends hundreds of messages a call: their text is made
     // only for a trace.
     if (!options_.trace) {
-      e_.PLUGBROADCAST(to.slot, buffer.data(),
-                       static_cast<std::uint16_t>(buffer.size()));
+      board_.PLUGBROADCAST(to.slot, buffer.data(),
+                           static_cast<std::uint16_t>(buffer.size()));
       return;
     }
     const std::vector<std::string> lines = MessageLines(message);
-    const unsigned result = Traced(
-        "PLUGBROADCAST(" + SlotText(to.line) + ", " + lines[0] +
-            ", len=" + std::to_string(buffer.size()) + ")",
-        [&] {
-          for (std::size_t i = 1; i < lines.size(); ++i) {
-            out_ << "        " << lines[i] << '\n';
-          }
-          return e_.PLUGBROADCAST(to.slot, buffer.data(),
-                                  static_cast<std::uint16_t>(buffer.size()));
-        });
+    const unsigned result =
+        Traced("PLUGBROADCAST(" + SlotText(to.line) + ", " + lines[0] +
+                   ", len=" + std::to_string(buffer.size()) + ")",
+               [&] {
+                 for (std::size_t i = 1; i < lines.size(); ++i) {
+                   out_ << "        " << lines[i] << '\n';
+                 }
+                 return board_.PLUGBROADCAST(
+                     to.slot, buffer.data(),
+                     static_cast<std::uint16_t>(buffer.size()));
+               });
     End(std::to_string(result));
   }
 
   void ShowWindow(LPSLOT slot, const tarselw::Dialog &dialog) {
-    const auto line = lines_.find(slot);
-    out_ << "line " << (line != lines_.end() ? line->second : 0)
-         << ": shows a window\n";
+    out_ << "line " << board_.Line(slot) << ": shows a window\n";
     for (const std::string &text : WindowText(dialog)) {
       out_ << text << '\n';
     }
   }
 
-  const EntryPoints &e_;
   const SessionOptions &options_;
   std::ostream &out_;
-  tarselw::Host &host_;
+  StandInBoard board_;
   std::vector<OnLine> on_; // in order of arrival
-  std::map<LPSLOT, std::uint16_t> lines_;
   std::int32_t next_multi_id_ = 1;
-
-public:
-  bool count_not_saved_ = false;
 };
 
 } // namespace
 
-int RunSession(const PluginModule &module,
-               const std::vector<SessionEvent> &events,
-               const SessionOptions &options, std::ostream &out) {
+void RunSession(const PluginModule &module,
+                const std::vector<SessionEvent> &events,
+                const SessionOptions &options, std::ostream &out) {
   out << "module " << TerminalText(module.Path()) << '\n';
-  Session session(module.Entry(), options, out);
+  Session session(module, options, out);
   session.Start();
   for (const SessionEvent &event : events) {
     if (event.kind == SessionEvent::Kind::kCall) {
@@ -245,8 +216,6 @@ int RunSession(const PluginModule &module,
     }
   }
   session.Finish();
-  // 4: the callers got their windows, but a count was not saved.
-  return session.count_not_saved_ ? 4 : 0;
 }
 
 } // namespace hosting

@@ -9,15 +9,14 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "standins/tarselw/stand_in_host.h"
-#include "tools/hosting/demo_board.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session_script.h"
+#include "tools/hosting/stand_in_board.h"
 
 namespace hosting {
 
@@ -25,16 +24,21 @@ struct SessionOptions {
   // Print every entry-point call with its arguments and result, and every
   // service the module calls in between.
   bool trace = false;
-  tarselw::BoardSettings board = DemoBoard();
-  std::optional<std::uint32_t> clock; // the real time when empty
+  // The board; a session is a busy one, so the host keeps no record of
+  // the service calls whatever `board.record_calls` says.
+  BoardSetup board;
+  // Called after each PLUGPROCESS with the line and the slot's caption as
+  // the module left it: a module may tell the host about the call there.
+  // What it writes to the session's stream comes in its place.
+  std::function<void(std::uint16_t line, const std::string &caption)>
+      after_process;
 };
 
-// Plays `events`, which CheckEvents accepts, against the process's host and
+// Plays `events`, which CheckEvents accepts, on a stand-in board and
 // writes what happens to `out`: each window as WindowText draws it, and
-// every outside text made safe for a terminal.  Returns the process exit
-// status.
-int RunSession(const PluginModule &module,
-               const std::vector<SessionEvent> &events,
-               const SessionOptions &options, std::ostream &out);
+// every outside text made safe for a terminal.
+void RunSession(const PluginModule &module,
+                const std::vector<SessionEvent> &events,
+                const SessionOptions &options, std::ostream &out);
 
 } // namespace hosting

@@ -7,6 +7,8 @@
 #include <set>
 #include <string_view>
 
+#include "tools/hosting/caller_options.h"
+
 namespace hosting {
 namespace {
 
@@ -60,9 +62,7 @@ EventParse ParseEvent(const std::string &text) {
 
   SessionEvent call{SessionEvent::Kind::kCall, 0, {}};
   SessionEvent hangup{SessionEvent::Kind::kHangUp, 0, {}};
-  // The record holds a signed 32-bit UserID and TsGetUserID answers an
-  // unsigned one: either spelling of the same 32 bits is taken.
-  std::optional<std::int64_t> id;
+  CallerOptions caller;
 
   CLI::App app{"session event"};
   app.require_subcommand(1, 1);
@@ -72,12 +72,7 @@ EventParse ParseEvent(const std::string &text) {
   call_sub->add_option("line", call.line, "The line")
       ->required()
       ->check(CLI::Range(0, 65535));
-  call_sub->add_option("--id", id, "User identifier")
-      ->check(CLI::Range(std::int64_t{INT32_MIN}, std::int64_t{UINT32_MAX}));
-  call_sub->add_option("--first", call.caller.first, "First name");
-  call_sub->add_option("--middle", call.caller.middle, "Middle name");
-  call_sub->add_option("--last", call.caller.last, "Last name");
-  call_sub->add_option("--handle", call.caller.handle, "Handle");
+  AddCallerOptions(*call_sub, caller);
   CLI::App *hangup_sub = app.add_subcommand("hangup", "A caller hangs up");
   hangup_sub->set_help_flag();
   hangup_sub->add_option("line", hangup.line, "The line")
@@ -96,9 +91,7 @@ EventParse ParseEvent(const std::string &text) {
     return {std::nullopt, std::string(e.what()) + ": " + text.substr(start)};
   }
   if (call_sub->parsed()) {
-    call.caller.user_id =
-        id ? static_cast<std::int32_t>(static_cast<std::uint32_t>(*id))
-           : call.line;
+    call.caller = caller.Caller(call.line);
     return {call, {}};
   }
   return {hangup, {}};

@@ -7,9 +7,10 @@
 //   hangup LINE
 //
 // Texts with spaces go in double (or single) quotes; a quote left open is
-// an error.  Blank lines and lines starting
-// with '#' are skipped.  A caller's user identifier is the line number
-// unless --id gives one.
+// an error.  Blank lines and lines starting with '#' are skipped.  The
+// caller's options are the host program's (caller_options.h): the user
+// identifier is the line number unless --id gives one, and the name parts
+// not given are empty.
 #pragma once
 
 #include <cstdint>
@@ -18,18 +19,15 @@
 #include <string>
 #include <vector>
 
-namespace hosting {
+#include "standins/tarselw/stand_in_host.h"
 
-struct Caller {
-  std::int32_t user_id = 0;
-  std::string first, middle, last, handle;
-};
+namespace hosting {
 
 struct SessionEvent {
   enum class Kind { kCall, kHangUp };
   Kind kind = Kind::kCall;
   std::uint16_t line = 0;
-  Caller caller; // for kCall
+  tarselw::UserRecord caller; // for kCall
 };
 
 // One line of text: an event, nothing (blank or comment), or an error.

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "tools/validator/broadcast_bytes.h"
+#include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
-#include "tools/validator/module_under_test.h"
 #include "tools/validator/watched_buffer.h"
 
 namespace validator {
@@ -209,7 +209,7 @@ std::vector<Call> Calls() {
 } // namespace
 
 void CheckBoundaries(CheckRun &run) {
-  ModuleUnderTest module(run, kLargest);
+  CheckedModule module(run, kLargest);
   if (!module.IsOpen()) {
     return;
   }

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "tools/validator/broadcast_bytes.h"
+#include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
 #include "tools/validator/limits.h"
-#include "tools/validator/module_under_test.h"
 
 namespace validator {
 namespace {
@@ -148,7 +148,7 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
   run.Note("seed " + std::to_string(seed) + "; replay with: ventrik-host " +
            "validate " + ShellWord(run.Context().module_path) + " --check " +
            check + " --seed " + std::to_string(seed));
-  ModuleUnderTest module(run);
+  CheckedModule module(run);
   if (!module.IsOpen()) {
     return;
   }

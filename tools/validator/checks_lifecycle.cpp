@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "tools/validator/broadcast_bytes.h"
+#include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
 #include "tools/validator/heap_in_use.h"
 #include "tools/validator/limits.h"
-#include "tools/validator/module_under_test.h"
 
 namespace validator {
 namespace {
@@ -30,7 +30,7 @@ struct Prepared {
 };
 
 void RunCycles(CheckRun &run, bool with_users) {
-  ModuleUnderTest module(run);
+  CheckedModule module(run);
   if (!module.IsOpen()) {
     return;
   }

@@ -3,14 +3,14 @@
 #include <chrono>
 #include <string>
 
+#include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/limits.h"
-#include "tools/validator/module_under_test.h"
 
 namespace validator {
 
 void CheckLoads(CheckRun &run) {
-  ModuleUnderTest module(run);
+  CheckedModule module(run);
   if (!module.IsOpen()) {
     return;
   }
@@ -34,7 +34,7 @@ void CheckLoadTime(CheckRun &run) {
   using std::chrono::microseconds;
 
   const auto start = Clock::now();
-  ModuleUnderTest module(run);
+  CheckedModule module(run);
   if (!module.IsOpen()) {
     return;
   }

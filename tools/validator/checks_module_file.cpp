@@ -11,9 +11,9 @@
 
 #include "framework/entry_points.h"
 #include "platform/win16/win16.h"
+#include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
-#include "tools/validator/module_under_test.h"
 
 namespace validator {
 namespace {
@@ -90,8 +90,7 @@ long FileSize(const std::string &path) {
 
 // PLUGDLLSIZE against the file it names: the module's own, or the one a
 // type-3 object puts before its arguments in the title.
-void CheckSize(CheckRun &run, ModuleUnderTest &module,
-               const std::string &path) {
+void CheckSize(CheckRun &run, CheckedModule &module, const std::string &path) {
   LPSLOT slot = module.OpenSlot(1);
   run.Step("PLUGTYPE");
   const GuardedBuffer title(PLUG_TITLE_BUFFER_SIZE);
@@ -126,7 +125,7 @@ void CheckVersionResource(CheckRun &run) {
   // The instrumented copy is another file: this check reads the module.
   const std::string &path = run.Context().module_path;
   CheckResource(run, path);
-  ModuleUnderTest module(run);
+  CheckedModule module(run);
   if (module.IsOpen()) {
     CheckSize(run, module, path);
   }

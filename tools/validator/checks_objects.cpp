@@ -6,8 +6,8 @@
 #include <string>
 
 #include "framework/entry_points.h"
+#include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
-#include "tools/validator/module_under_test.h"
 #include "tools/validator/watched_buffer.h"
 
 namespace validator {
@@ -36,7 +36,7 @@ int CountOf(const tarselw::Host &host, const char *service) {
 using TitleBuffer = WatchedBuffer<PLUG_TITLE_BUFFER_SIZE>;
 
 // PLUGTYPE on `slot`, judged; returns the registered object.
-void *CreateAndJudge(CheckRun &run, ModuleUnderTest &module, LPSLOT slot,
+void *CreateAndJudge(CheckRun &run, CheckedModule &module, LPSLOT slot,
                      const std::string &which) {
   tarselw::Host &host = module.Host();
   host.ClearCalls();
@@ -62,7 +62,7 @@ void *CreateAndJudge(CheckRun &run, ModuleUnderTest &module, LPSLOT slot,
   return object;
 }
 
-void DestroyAndJudge(CheckRun &run, ModuleUnderTest &module, LPSLOT slot,
+void DestroyAndJudge(CheckRun &run, CheckedModule &module, LPSLOT slot,
                      const std::string &which) {
   tarselw::Host &host = module.Host();
   void *before = host.StoredPointer(slot);
@@ -78,7 +78,7 @@ void DestroyAndJudge(CheckRun &run, ModuleUnderTest &module, LPSLOT slot,
 } // namespace
 
 void CheckRegistersOnce(CheckRun &run) {
-  ModuleUnderTest module(run);
+  CheckedModule module(run);
   if (!module.IsOpen()) {
     return;
   }
@@ -97,7 +97,7 @@ void CheckRegistersOnce(CheckRun &run) {
 }
 
 void CheckNoObject(CheckRun &run) {
-  ModuleUnderTest module(run);
+  CheckedModule module(run);
   if (!module.IsOpen()) {
     return;
   }

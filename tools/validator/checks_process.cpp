@@ -18,8 +18,8 @@
 #include <sstream>
 #include <string>
 
+#include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
-#include "tools/validator/module_under_test.h"
 
 namespace validator {
 namespace {
@@ -119,7 +119,7 @@ std::string Contents(const fs::path &file) {
 } // namespace
 
 void CheckProcess(CheckRun &run) {
-  ModuleUnderTest module(run);
+  CheckedModule module(run);
   if (!module.IsOpen()) {
     return;
   }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "framework/entry_points.h"
+#include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
 #include "tools/validator/limits.h"
-#include "tools/validator/module_under_test.h"
 #include "tools/validator/watched_buffer.h"
 #include "version_resource/version_format.h"
 
@@ -49,7 +49,7 @@ VS_FIXEDFILEINFO Record(std::uint32_t ms, std::uint32_t ls) {
 } // namespace
 
 void CheckVersionQuery(CheckRun &run) {
-  ModuleUnderTest module(run);
+  CheckedModule module(run);
   if (!module.IsOpen()) {
     return;
   }

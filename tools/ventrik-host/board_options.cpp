@@ -1,4 +1,5 @@
-// The options "call" and "session" share, and the rules for what they name.
+// The options "call", "session" and "probe" share, and the rules for what they
+// name.
 #include "tools/ventrik-host/board_options.h"
 
 #include <cstdio>
@@ -51,6 +52,13 @@ tarselw::BoardSettings BoardOptions::Settings() const {
   board.PageTo = page_to;
   board.AdultAge = static_cast<std::uint8_t>(adult_age);
   return board;
+}
+
+hosting::BoardSetup BoardOptions::Setup() const {
+  hosting::BoardSetup setup;
+  setup.settings = Settings();
+  setup.clock = clock;
+  return setup;
 }
 
 void AddBoardOptions(CLI::App &sub, BoardOptions &options) {

@@ -1,5 +1,5 @@
-// What "call" and "session" share: the module, the board directory and the
-// board, under one spelling and with one default each, and the same rules
+// What "call", "session" and "probe" share: the module, the board directory and
+// the board, under one spelling and with one default each, and the same rules
 // for a module or a directory that cannot be used.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/plugin_module.h"
+#include "tools/hosting/stand_in_board.h"
 
 namespace ventrik_host {
 
@@ -24,6 +25,7 @@ struct BoardOptions {
 
   BoardOptions(); // the demo board and the module beside the program
   tarselw::BoardSettings Settings() const;
+  hosting::BoardSetup Setup() const; // the settings and the clock
 };
 
 // -m/--module, -d/--dir (-C), --system-name (--board), --date and the

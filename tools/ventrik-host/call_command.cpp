@@ -14,6 +14,8 @@
 
 #include "callcounter/count_not_saved.h"
 #include "platform/files/platform_file_system.h"
+#include "tools/hosting/caller_options.h"
+#include "tools/hosting/demo_board.h"
 #include "tools/hosting/one_call.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/terminal_text.h"
@@ -31,8 +33,7 @@ const char kCommand[] = "call";
 struct CallOptions {
   BoardOptions board;
   std::uint16_t slot = 1;
-  std::optional<std::int64_t> user_id;
-  std::string first = "Dana", middle = "K", last = "Ryder", handle = "dryder";
+  hosting::CallerOptions caller;
   bool no_wait = false;
   bool trace = false;
 };
@@ -97,7 +98,7 @@ int ReportSaving(const std::string &caption) {
   return ToInt(ExitStatus::kDone);
 }
 
-int RunCall(const CallOptions &options, const CLI::App &sub) {
+int RunCall(const CallOptions &options) {
   int status = 0;
   const auto module = LoadModule(options.board.module, kCommand, status);
   if (!module) {
@@ -106,23 +107,8 @@ int RunCall(const CallOptions &options, const CLI::App &sub) {
 
   hosting::CallSetup setup;
   setup.slot = options.slot;
-  // The caller is the demo caller, or only what the options give: a name
-  // given in part is not filled up with the demo's other parts.
-  const bool named = sub.count("--first") + sub.count("--middle") +
-                         sub.count("--last") + sub.count("--handle") >
-                     0;
-  auto part = [&](const char *name, const std::string &value) {
-    return !named || sub.count(name) > 0 ? value : std::string();
-  };
-  setup.caller.First = part("--first", options.first);
-  setup.caller.Middle = part("--middle", options.middle);
-  setup.caller.Last = part("--last", options.last);
-  setup.caller.Handle = part("--handle", options.handle);
-  setup.caller.ID = options.user_id
-                        ? static_cast<std::uint32_t>(*options.user_id)
-                        : options.slot;
-  setup.board = options.board.Settings();
-  setup.clock = options.board.clock;
+  setup.caller = options.caller.Caller(options.slot, hosting::DemoCaller());
+  setup.board = options.board.Setup();
   if (options.trace) {
     setup.trace = [](const tarselw::ServiceCall &call) {
       std::cerr << "  " << hosting::TerminalText(call.Text()) << '\n';
@@ -183,26 +169,10 @@ Command AddCallCommand(CLI::App &app) {
   sub->add_flag("--trace", options->trace,
                 "Print every host service the module calls (to stderr)");
 
-  const std::string caller = "The caller";
-  sub->add_option("--id", options->user_id,
-                  "User identifier (either spelling of 32 bits); the slot "
-                  "number by default")
-      ->check(CLI::Range(std::int64_t{INT32_MIN}, std::int64_t{UINT32_MAX}))
-      ->group(caller);
-  sub->add_option("--first", options->first, "First name")
-      ->capture_default_str()
-      ->group(caller);
-  sub->add_option("--middle", options->middle, "Middle name (may be empty)")
-      ->capture_default_str()
-      ->group(caller);
-  sub->add_option("--last", options->last, "Last name")
-      ->capture_default_str()
-      ->group(caller);
-  sub->add_option("--handle", options->handle, "Handle (nickname)")
-      ->capture_default_str()
-      ->group(caller);
+  hosting::AddCallerOptions(*sub, options->caller, "The caller",
+                            hosting::DemoCaller());
 
-  return {sub, [options, sub] { return RunCall(*options, *sub); }};
+  return {sub, [options] { return RunCall(*options); }};
 }
 
 } // namespace ventrik_host

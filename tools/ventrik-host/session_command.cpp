@@ -4,9 +4,11 @@
 #include <iostream>
 #include <memory>
 
+#include "callcounter/count_not_saved.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session.h"
 #include "tools/hosting/session_script.h"
+#include "tools/hosting/terminal_text.h"
 #include "tools/ventrik-host/board_options.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
@@ -71,9 +73,23 @@ int RunSessionCommand(const SessionArgs &args) {
   }
   hosting::SessionOptions options;
   options.trace = args.trace;
-  options.board = args.board.Settings();
-  options.clock = args.board.clock;
-  return hosting::RunSession(*module, events, options, std::cout);
+  options.board = args.board.Setup();
+  // The call counter says on the slot's caption when a count was not
+  // saved; the session says so in its place, and its status too.
+  bool count_not_saved = false;
+  options.after_process = [&](std::uint16_t line, const std::string &caption) {
+    if (const std::size_t at = caption.find(kCountNotSaved);
+        at != std::string::npos) {
+      std::cout << "line " << line << ": the count was not saved: "
+                << hosting::TerminalText(caption.substr(
+                       at + std::char_traits<char>::length(kCountNotSaved)))
+                << '\n';
+      count_not_saved = true;
+    }
+  };
+  hosting::RunSession(*module, events, options, std::cout);
+  return ToInt(count_not_saved ? ExitStatus::kCountNotSaved
+                               : ExitStatus::kDone);
 }
 
 } // namespace

@@ -71,8 +71,9 @@ TEST(SessionScriptTest, EventLines) {
       EXPECT_EQ(parsed.event->kind, c.kind);
       EXPECT_EQ(parsed.event->line, c.line);
       if (c.kind == SessionEvent::Kind::kCall) {
-        EXPECT_EQ(parsed.event->caller.user_id, c.user_id);
-        EXPECT_EQ(parsed.event->caller.first, c.first);
+        EXPECT_EQ(static_cast<std::int32_t>(parsed.event->caller.ID),
+                  c.user_id);
+        EXPECT_EQ(parsed.event->caller.First, c.first);
       }
     }
   }
@@ -109,7 +110,7 @@ TEST(SessionTest, SendsEntersAllHeresAndLeaves) {
   std::ostringstream out;
   hosting::SessionOptions options;
   options.trace = true;
-  EXPECT_EQ(hosting::RunSession(module, events, options, out), 0);
+  hosting::RunSession(module, events, options, out);
 
   std::vector<std::string> sent;
   std::istringstream lines(out.str());
@@ -141,9 +142,9 @@ TEST(SessionTest, SendsEntersAllHeresAndLeaves) {
   EXPECT_THAT(out.str(), HasSubstr("| | Last Caller : Ann "));
 }
 
-// Every caller gets the window; a count not saved is said, and ends the
-// session with status 4.
-TEST(SessionTest, ACountNotSavedIsSaidAndEndsWithStatus4) {
+// Every caller gets the window, and the caption each call leaves comes
+// back as the module left it, in its place in the session.
+TEST(SessionTest, HandsBackEachCaptionAfterItsCall) {
   BoardDirectory board;
   BoardDirectory::Write("call_cnt.cfg", "41,\"Caller A\"");
   std::filesystem::permissions("call_cnt.cfg",
@@ -153,9 +154,16 @@ TEST(SessionTest, ACountNotSavedIsSaidAndEndsWithStatus4) {
   hosting::PluginModule module(ModulePath(kVariants[0].file));
   ASSERT_TRUE(module.IsOpen()) << module.Error();
   std::ostringstream out;
-  EXPECT_EQ(hosting::RunSession(module, events, {}, out), 4);
-  EXPECT_THAT(out.str(), HasSubstr("line 2: the count was not saved: "
+  hosting::SessionOptions options;
+  options.after_process = [&out](std::uint16_t line,
+                                 const std::string &caption) {
+    out << "caption " << line << ": " << caption << '\n';
+  };
+  hosting::RunSession(module, events, options, out);
+  EXPECT_THAT(out.str(), HasSubstr("caption 2: Dorvane: call count not saved: "
                                    "call_cnt.cfg: it is read-only\n"));
+  EXPECT_THAT(out.str(), testing::ContainsRegex("shows a window\n(.*\n)*"
+                                                "caption 1: "));
   EXPECT_EQ(BoardDirectory::Read("call_cnt.cfg"), "41,\"Caller A\"");
 }
 

@@ -9,29 +9,34 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/plugin_module.h"
+#include "tools/hosting/stand_in_board.h"
 #include "tools/validator/check.h"
 #include "tools/validator/guarded_buffer.h"
 
 namespace validator {
 
-class ModuleUnderTest {
+class CheckedModule {
 public:
-  // Loads the module and calls LIBMAIN with `heap_size`; a module that does
-  // not load fails the run and leaves IsOpen() false.
-  explicit ModuleUnderTest(CheckRun &run, std::uint16_t heap_size = 0);
+  // Loads the module, sets up the validation board and calls LIBMAIN with
+  // `heap_size`; a module that does not load fails the run and leaves
+  // IsOpen() false.
+  explicit CheckedModule(CheckRun &run, std::uint16_t heap_size = 0);
   // WEP, then the unload.
-  ~ModuleUnderTest();
-  ModuleUnderTest(const ModuleUnderTest &) = delete;
-  ModuleUnderTest &operator=(const ModuleUnderTest &) = delete;
+  ~CheckedModule();
+  CheckedModule(const CheckedModule &) = delete;
+  CheckedModule &operator=(const CheckedModule &) = delete;
 
   bool IsOpen() const noexcept { return module_.IsOpen(); }
   const hosting::EntryPoints &Entry() const noexcept { return module_.Entry(); }
   tarselw::Host &Host() noexcept { return tarselw::Host::Instance(); }
+  // The board the module runs on (open modules only).
+  hosting::StandInBoard &Board() noexcept { return *board_; }
   int StartResult() const noexcept { return start_result_; }
 
   // Opens slot `number` with a caller on the line.
@@ -52,6 +57,7 @@ private:
 
   CheckRun &run_;
   hosting::PluginModule module_;
+  std::optional<hosting::StandInBoard> board_;
   GuardedBuffer title_;
   int start_result_ = 0;
   std::map<std::string, int, std::less<>> tally_;

@@ -1,6 +1,6 @@
 // The module a check loads, with its entry points bound and an object on a
 // slot.
-#include "tools/validator/module_under_test.h"
+#include "tools/validator/checked_module.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 
 namespace validator {
 
-ModuleUnderTest::ModuleUnderTest(CheckRun &run, std::uint16_t heap_size)
+CheckedModule::CheckedModule(CheckRun &run, std::uint16_t heap_size)
     : run_(run),
       module_((run.Step("loading the module"), run.Context().module_path)),
       title_(PLUG_TITLE_BUFFER_SIZE) {
@@ -16,57 +16,57 @@ ModuleUnderTest::ModuleUnderTest(CheckRun &run, std::uint16_t heap_size)
     run_.Fail(module_.Error());
     return;
   }
-  tarselw::Host &host = Host();
-  host.Reset();
-  host.Board().SystemName = "Validation Board";
-  host.SetClock(tarselw::EncodeDate(2026, 7, 4, 12, 30, 0));
-  host.OnServiceCall([this](const tarselw::ServiceCall &call) { Count(call); });
-  char cmdline[] = "";
+  hosting::BoardSetup setup;
+  setup.settings = {};
+  setup.settings.SystemName = "Validation Board";
+  setup.clock = tarselw::EncodeDate(2026, 7, 4, 12, 30, 0);
+  board_.emplace(module_, setup);
+  board_->OnServiceCall(
+      [this](const tarselw::ServiceCall &call) { Count(call); });
   run_.Step("LIBMAIN");
-  start_result_ = Entry().LIBMAIN(nullptr, 0, heap_size, cmdline);
+  start_result_ = board_->Start(heap_size);
 }
 
-ModuleUnderTest::~ModuleUnderTest() {
+CheckedModule::~CheckedModule() {
   if (!module_.IsOpen()) {
     return;
   }
   run_.Step("WEP");
-  Entry().WEP(0);
-  Host().OnServiceCall(nullptr);
+  board_->End();
+  board_->OnServiceCall(nullptr);
   if (unknown_slot_calls_ > 0) {
     run_.Fail(std::to_string(unknown_slot_calls_) +
               " service calls for a slot the host never opened, the first: " +
               first_unknown_slot_call_);
   }
+  board_.reset();
   run_.Step("unloading the module");
 }
 
-LPSLOT ModuleUnderTest::OpenSlot(std::uint16_t number) {
-  tarselw::Host &host = Host();
-  LPSLOT slot = host.OpenSlot(number);
-  tarselw::UserRecord &user = host.User(slot);
-  user.First = "Vera";
-  user.Last = "Lind";
-  user.Handle = "vlind";
-  user.ID = 1000u + number;
-  return slot;
+LPSLOT CheckedModule::OpenSlot(std::uint16_t number) {
+  tarselw::UserRecord caller;
+  caller.First = "Vera";
+  caller.Last = "Lind";
+  caller.Handle = "vlind";
+  caller.ID = 1000u + number;
+  return board_->Open(number, caller);
 }
 
-std::uint16_t ModuleUnderTest::Create(LPSLOT slot,
-                                      std::string_view step) noexcept {
+std::uint16_t CheckedModule::Create(LPSLOT slot,
+                                    std::string_view step) noexcept {
   if (!step.empty()) {
     run_.Step(step);
   }
   std::memset(title_.data(), 0, title_.size());
-  return Entry().PLUGTYPE(slot, title_.chars());
+  return board_->PLUGTYPE(slot, title_.chars());
 }
 
-int ModuleUnderTest::Tally(std::string_view service) const noexcept {
+int CheckedModule::Tally(std::string_view service) const noexcept {
   const auto it = tally_.find(service);
   return it == tally_.end() ? 0 : it->second;
 }
 
-void ModuleUnderTest::ResetTally() noexcept {
+void CheckedModule::ResetTally() noexcept {
   // Counts go to zero but the keys stay, so a later count allocates
   // nothing: the lifecycle checks measure the heap around them.
   for (auto &entry : tally_) {
@@ -75,7 +75,7 @@ void ModuleUnderTest::ResetTally() noexcept {
   total_calls_ = 0;
 }
 
-void ModuleUnderTest::Count(const tarselw::ServiceCall &call) {
+void CheckedModule::Count(const tarselw::ServiceCall &call) {
   ++total_calls_;
   const auto it = tally_.find(call.service);
   if (it != tally_.end()) {

@@ -1,0 +1,34 @@
+// The caller on a line, as the host program's options and the session
+// script's call events spell it: --id, --first, --middle, --last and
+// --handle, with the same rules everywhere.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "standins/tarselw/stand_in_host.h"
+
+namespace hosting {
+
+struct CallerOptions {
+  // Either spelling of the 32 bits: the record holds a signed UserID and
+  // TsGetUserID answers an unsigned one.
+  std::optional<std::int64_t> id;
+  std::optional<std::string> first, middle, last, handle;
+
+  // The caller on `line`: the user identifier is --id or the line number.
+  // With no part of the name given the name is `unnamed`'s; with any part
+  // given, the parts not given are empty.
+  tarselw::UserRecord Caller(std::uint16_t line,
+                             const tarselw::UserRecord &unnamed = {}) const;
+};
+
+// Adds the caller's options to `app` in `group` (none when empty); their
+// help shows `unnamed`'s name parts as the defaults.
+void AddCallerOptions(CLI::App &app, CallerOptions &options,
+                      const std::string &group = {},
+                      const tarselw::UserRecord &unnamed = {});
+
+} // namespace hosting
