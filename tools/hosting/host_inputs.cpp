@@ -57,10 +57,10 @@ using tarselw::UserRecord;
 const std::vector<RecordField<UserRecord>> &UserRecordFields() {
   static const std::vector<RecordField<UserRecord>> fields = [] {
     std::vector<RecordField<UserRecord>> out;
-#define TEXT(get_ord, set_ord, Field)                                          \
+#define TEXT_INPUT(get_ord, set_ord, Field)                                    \
   out.push_back(TEXT_FIELD(UserRecord, Field));
-    TS_USER_TEXT_FIELDS(TEXT)
-#undef TEXT
+    TS_USER_TEXT_FIELDS(TEXT_INPUT)
+#undef TEXT_INPUT
 #define NUMBER(get_ord, set_ord, Field, bits)                                  \
   out.push_back(NUMBER_FIELD(UserRecord, Field, bits));
     TS_USER_NUMBER_FIELDS(NUMBER)
@@ -80,9 +80,10 @@ const std::vector<RecordField<UserRecord>> &UserRecordFields() {
 const std::vector<RecordField<BoardSettings>> &BoardFields() {
   static const std::vector<RecordField<BoardSettings>> fields = [] {
     std::vector<RecordField<BoardSettings>> out;
-#define TEXT(ord, Setting) out.push_back(TEXT_FIELD(BoardSettings, Setting));
-    TS_SYS_TEXT_SETTINGS(TEXT)
-#undef TEXT
+#define TEXT_INPUT(ord, Setting)                                               \
+  out.push_back(TEXT_FIELD(BoardSettings, Setting));
+    TS_SYS_TEXT_SETTINGS(TEXT_INPUT)
+#undef TEXT_INPUT
 #define NUMBER(ord, Setting, bits)                                             \
   out.push_back(NUMBER_FIELD(BoardSettings, Setting, bits));
     TS_SYS_NUMBER_SETTINGS(NUMBER)
