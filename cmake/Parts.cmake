@@ -5,8 +5,20 @@
 # headers keep their folders under include/ventrik/, so the same include
 # lines work against the kit.
 #
-# ventrik_part_root(target PUBLIC|INTERFACE folder)
+# A part's include root is given by the part itself: only the CMakeLists
+# of `folder`, or of a folder above it (tests/ for tests/support), may call
+# this for it.  A target elsewhere that needs the part's headers links one
+# of the part's targets, so no include reaches a part that no link backs.
+#
+# ventrik_part_root(target PUBLIC|INTERFACE|PRIVATE folder)
 function(ventrik_part_root target scope folder)
+  file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(FIND "${folder}/" "${here}/" at)
+  if(NOT at EQUAL 0)
+    message(SEND_ERROR
+      "${here}/CMakeLists.txt gives ${target} the include root of ${folder}/, "
+      "which belongs to ${folder}/: link a target of ${folder}/ instead")
+  endif()
   set(root ${CMAKE_BINARY_DIR}/part-roots/${folder})
   get_filename_component(parent ${root}/${folder} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
