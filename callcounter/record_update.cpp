@@ -1,6 +1,8 @@
 // One locked update of a record file shared by processes and machines.
 #include "callcounter/record_update.h"
 
+#include <algorithm>
+
 #include "callcounter/first_text_line.h"
 
 namespace {
@@ -8,8 +10,22 @@ namespace {
 // Long enough for a peer that is slow, short enough that a caller does not
 // give up on the board.
 constexpr std::chrono::milliseconds kDefaultLockWait{10'000};
+// Once a wait ran out, the calls of this process wait only this long until
+// one gets the lock again: a stuck holder costs one full wait, not one per
+// call.
+constexpr std::chrono::milliseconds kBriefWait{250};
+// Rounds of taking the lock again after its file or the record was
+// replaced meanwhile, within the same wait.
+constexpr int kLockRounds = 8;
 const char *const kLockSuffix = ".lock";
 const char *const kNewFileSuffix = ".tmp";
+
+bool last_wait_ran_out = false;
+
+std::chrono::milliseconds LockWait() {
+  const std::chrono::milliseconds wait = RecordLockWait();
+  return last_wait_ran_out && kBriefWait < wait ? kBriefWait : wait;
+}
 
 } // namespace
 
@@ -37,6 +53,8 @@ void RecordUpdate::Begin(const std::string &path) {
     Say(path, found);
     return;
   }
+  self_ = fs_.Self();
+  deadline_ = std::chrono::steady_clock::now() + LockWait();
   bool directory_read_only = false;
   const files::Error opened = LockAndOpen(directory_read_only);
   if (opened == files::Error::kMissing) {
@@ -50,28 +68,44 @@ void RecordUpdate::Begin(const std::string &path) {
     ReadLine();
   }
   usable_ = problem_.empty();
+  if (waited_out_) {
+    last_wait_ran_out = true;
+  } else if (usable_) {
+    last_wait_ran_out = false;
+  }
 }
 
-// Takes the lock beside the record and opens the record; a record that is
-// a trusted link is followed once, and the lock taken beside where it
-// leads.  Answers how opening the record went.
+// Takes the lock beside the record and opens the record, keeping out
+// writers of every kind; a record that is a trusted link is followed once,
+// and the lock taken beside where it leads.  A lock file or record
+// replaced meanwhile is let go and taken again.  Answers how opening the
+// record went.
 files::Error RecordUpdate::LockAndOpen(bool &directory_read_only) {
   std::string lock_problem;
-  TakeLock(directory_read_only, lock_problem);
-  // Even without the lock the record is read for the window: it is only
-  // ever replaced whole, so what is read is a whole record.
-  files::Error error = fs_.Open(place_, place_.name, record_);
-  if (error == files::Error::kIsLink) {
-    fs_.Close(lock_);
-    lock_ = files::kNoFile;
-    error = fs_.FollowLink(place_);
-    if (error != files::Error::kNone) {
-      return error;
-    }
+  files::Error error = files::Error::kChanged;
+  bool followed = false;
+  for (int round = 0; round < kLockRounds && error == files::Error::kChanged;
+       ++round) {
+    CloseRecordAndLock();
     TakeLock(directory_read_only, lock_problem);
+    // Even without the lock the record is read for the window: it is only
+    // ever replaced whole, so what is read is a whole record.
     error = fs_.Open(place_, place_.name, record_);
+    if (error == files::Error::kIsLink && !followed) {
+      CloseRecordAndLock();
+      error = fs_.FollowLink(place_);
+      if (error != files::Error::kNone) {
+        return error;
+      }
+      followed = true;
+      error = files::Error::kChanged; // the lock beside where it leads
+      continue;
+    }
     if (error == files::Error::kIsLink) {
       error = files::Error::kUntrustedLink; // made a link meanwhile
+    }
+    if (error == files::Error::kNone) {
+      error = KeepOutOtherWriters(lock_problem);
     }
   }
   if (!lock_problem.empty()) {
@@ -83,32 +117,128 @@ files::Error RecordUpdate::LockAndOpen(bool &directory_read_only) {
 void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
   problem.clear();
   bool lock_file_new = false;
-  const std::string lock_name = place_.name + kLockSuffix;
-  files::Error error =
-      fs_.OpenOrCreate(place_, lock_name, lock_, lock_file_new);
-  // A directory that may not be written has no lock file to make: the
-  // record itself is locked then, and rewritten in place.  A lock file
-  // that is there but may not be used is a failure: the peers that use it
-  // would not be kept out.
-  directory_read_only = error == files::Error::kReadOnly;
-  if (error == files::Error::kNone) {
-    error = fs_.Lock(lock_, RecordLockWait());
+  files::Error error = files::Error::kChanged;
+  for (int round = 0; round < kLockRounds && (error == files::Error::kChanged ||
+                                              error == files::Error::kMissing);
+       ++round) {
+    ReleaseLock();
+    error = fs_.OpenOrCreate(place_, LockName(), lock_file_, lock_file_new);
+    // A directory that may not be written has no lock file to make: the
+    // record itself is locked then, and rewritten in place.  A lock file
+    // that is there but may not be used is a failure: the peers that use
+    // it would not be kept out.
+    directory_read_only = error == files::Error::kReadOnly;
+    if (error != files::Error::kNone) {
+      break;
+    }
+    lock_ = lock_file_.file;
+    error = Lock(lock_, files::LockKind::kExclusive);
+    if (error == files::Error::kNone) {
+      // Replaced or removed while this caller waited: the lock that counts
+      // is on the file of that name now.
+      error = fs_.SameFile(place_, LockName(), lock_file_);
+    }
   }
-  if (error != files::Error::kNone && !directory_read_only) {
-    problem =
-        place_.directory_path + lock_name + ": " + files::ErrorText(error);
+  if (error == files::Error::kMissing) {
+    error = files::Error::kChanged;
+  }
+  if (error != files::Error::kNone) {
+    ReleaseLock();
+    if (!directory_read_only) {
+      problem =
+          place_.directory_path + LockName() + ": " + files::ErrorText(error);
+    }
   }
 }
 
-// Reads the open record's first line, under a lock on the record itself
-// when there is no lock file to hold.
-void RecordUpdate::ReadLine() {
-  if (lock_ == files::kNoFile && problem_.empty() && record_.writable) {
-    const files::Error error = fs_.Lock(record_.file, RecordLockWait());
+// With the lock file held, the record is also locked shared: a writer in
+// place that began before the lock file was there holds it exclusively,
+// and this waits for it, while mere readers do not stand in the way.
+// Without a lock file to hold (a directory that may not be written), the
+// record is locked exclusively, and then no lock file may have appeared
+// and its name must still lead to it; else kChanged, to go round again.
+files::Error RecordUpdate::KeepOutOtherWriters(std::string &lock_problem) {
+  if (lock_ != files::kNoFile) {
+    const files::Error trust = TrustLockFile();
+    if (trust != files::Error::kNone) {
+      ReleaseLock();
+      lock_problem =
+          place_.directory_path + LockName() + ": " + files::ErrorText(trust);
+      return files::Error::kNone;
+    }
+    const files::Error error = Lock(record_.file, files::LockKind::kShared);
     if (error != files::Error::kNone) {
       Say(RecordName(), error);
     }
+    return files::Error::kNone;
   }
+  if (!lock_problem.empty() || !record_.writable) {
+    return files::Error::kNone; // read for the window only
+  }
+  const files::Error error = Lock(record_.file, files::LockKind::kExclusive);
+  if (error != files::Error::kNone) {
+    Say(RecordName(), error);
+    return files::Error::kNone;
+  }
+  if (fs_.Presence(place_, LockName()) != files::Error::kMissing ||
+      fs_.SameFile(place_, place_.name, record_) != files::Error::kNone) {
+    return files::Error::kChanged;
+  }
+  return files::Error::kNone;
+}
+
+// A lock file is trusted as the rule for links has it: another user's is
+// taken only from the record's owner or the directory's owner, who could
+// write the record or replace the lock file anyway.
+files::Error RecordUpdate::TrustLockFile() {
+  if (lock_file_.links != 1) {
+    return files::Error::kHardLinked;
+  }
+  const std::uint32_t owner = lock_file_.owner;
+  if (owner != self_.user &&
+      !(record_.file != files::kNoFile && owner == record_.owner) &&
+      owner != fs_.DirectoryOwner(place_)) {
+    return files::Error::kOtherOwner;
+  }
+  ShareLockFile();
+  return files::Error::kNone;
+}
+
+// Gives the lock file the permissions that let in exactly the record's
+// writers, and (where this process may) the record's owner and group.
+// Best effort: a lock file this process may not change stays as it is.
+void RecordUpdate::ShareLockFile() {
+  const unsigned wanted = files::LockFileMode(record_.mode);
+  const bool root = self_.user == 0;
+  if (record_.file == files::kNoFile || wanted == 0) {
+    return;
+  }
+  if (root && (lock_file_.owner != record_.owner ||
+               lock_file_.group != record_.group)) {
+    (void)fs_.SetOwner(lock_, record_.owner, record_.group);
+  } else if (lock_file_.owner == self_.user &&
+             lock_file_.group != record_.group && (wanted & 0060) != 0) {
+    (void)fs_.SetOwner(lock_, files::kNoOwner, record_.group);
+  }
+  if (lock_file_.mode != wanted && (root || lock_file_.owner == self_.user)) {
+    (void)fs_.SetMode(lock_, wanted);
+  }
+}
+
+// Locks `file` within what is left of the wait.
+files::Error RecordUpdate::Lock(files::Handle file, files::LockKind kind) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+      deadline_ - std::chrono::steady_clock::now());
+  const files::Error error =
+      fs_.Lock(file, std::max(left, std::chrono::milliseconds(0)), kind);
+  if (error == files::Error::kBusy) {
+    waited_out_ = true;
+  }
+  return error;
+}
+
+// Reads the open record's first line.
+void RecordUpdate::ReadLine() {
   const FirstTextLine line = ReadFirstTextLine(fs_, record_);
   switch (line.outcome) {
   case FirstTextLine::Outcome::kRead:
@@ -162,6 +292,14 @@ void RecordUpdate::Replace(std::string_view contents) {
         error);
     return;
   }
+  if (exists && !KeepOwner(file)) {
+    // The other users who write the record would lose it: in place keeps
+    // its owner, group and permissions.
+    fs_.Close(file);
+    (void)fs_.Remove(place_, NewFileName(), files::kNoOwner);
+    RewriteInPlace(contents);
+    return;
+  }
   error = WriteNewFile(file, contents);
   if (error == files::Error::kNone) {
     error = PutNewFileInPlace();
@@ -190,6 +328,18 @@ files::Error RecordUpdate::CreateNewFile(files::Handle &file) {
     }
   }
   return error;
+}
+
+// Gives the new file the record's owner and group, where they are not this
+// process's; false when that may not be done.
+bool RecordUpdate::KeepOwner(files::Handle file) {
+  if (record_.owner == self_.user && record_.group == self_.group) {
+    return true;
+  }
+  return fs_.SetOwner(file,
+                      record_.owner == self_.user ? files::kNoOwner
+                                                  : record_.owner,
+                      record_.group) == files::Error::kNone;
 }
 
 // Writes the new record and makes sure it is on the device.
@@ -236,12 +386,9 @@ void RecordUpdate::RewriteInPlace(std::string_view contents) {
     Say(RecordName(), files::Error::kReadOnly);
     return;
   }
-  // Peers that cannot make the lock file lock the record itself; take
-  // that lock too (a second Lock on the same file is harmless).
-  files::Error error = fs_.Lock(record_.file, RecordLockWait());
-  if (error == files::Error::kNone) {
-    error = fs_.WriteAt(record_.file, 0, contents.data(), contents.size());
-  }
+  // Under the lock file, or under the record's own exclusive lock.
+  files::Error error =
+      fs_.WriteAt(record_.file, 0, contents.data(), contents.size());
   if (error == files::Error::kNone) {
     error = fs_.Truncate(record_.file, contents.size());
   }
@@ -269,6 +416,8 @@ std::string RecordUpdate::RecordName() const {
   return place_.directory_path + place_.name;
 }
 
+std::string RecordUpdate::LockName() const { return place_.name + kLockSuffix; }
+
 std::string RecordUpdate::NewFileName() const {
   return place_.name + kNewFileSuffix;
 }
@@ -276,6 +425,14 @@ std::string RecordUpdate::NewFileName() const {
 std::string RecordUpdate::DirectoryName() const {
   return place_.directory_path.empty() ? std::string("the board directory")
                                        : place_.directory_path;
+}
+
+void RecordUpdate::CloseRecordAndLock() noexcept {
+  if (record_.file != files::kNoFile) {
+    fs_.Close(record_.file);
+    record_.file = files::kNoFile;
+  }
+  ReleaseLock();
 }
 
 // Closing the lock file lets the next caller in.
@@ -287,11 +444,7 @@ void RecordUpdate::ReleaseLock() noexcept {
 }
 
 void RecordUpdate::Release() noexcept {
-  if (record_.file != files::kNoFile) {
-    fs_.Close(record_.file);
-    record_.file = files::kNoFile;
-  }
-  ReleaseLock();
+  CloseRecordAndLock();
   if (place_.directory != files::kNoFile) {
     fs_.Close(place_.directory);
     place_.directory = files::kNoFile;

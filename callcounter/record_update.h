@@ -10,9 +10,21 @@
 // this process's user (or the record's owner) made it.  A directory that
 // may not be written while the record may gets the record rewritten in
 // place instead, under a lock on the record itself.
+//
+// Writers in place and writers that replace keep each other out at every
+// moment: a writer in place takes the lock file whenever it is there, and
+// one that finds none locks the record exclusively and then checks that
+// still no lock file is there and that the record's name still leads to
+// the file it locked; a writer that replaces also holds a shared lock on
+// the record from before it reads until the rename.  The lock file is
+// trusted only as a regular file with one name, owned by this process's
+// user, the record's owner or the directory's owner, and still named so
+// once it is locked; its permissions let open it exactly those who may
+// write the record, so that one who may only read it cannot hold it.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,10 +60,14 @@ private:
   void Begin(const std::string &path);
   files::Error LockAndOpen(bool &directory_read_only);
   void TakeLock(bool &directory_read_only, std::string &problem);
-  files::Error OpenRecord(files::Error opened);
+  files::Error KeepOutOtherWriters(std::string &lock_problem);
+  files::Error TrustLockFile();
+  void ShareLockFile();
+  files::Error Lock(files::Handle file, files::LockKind kind);
   void ReadLine();
   void Replace(std::string_view contents);
   files::Error CreateNewFile(files::Handle &file);
+  bool KeepOwner(files::Handle file);
   files::Error WriteNewFile(files::Handle file, std::string_view contents);
   files::Error PutNewFileInPlace();
   void AfterReplace();
@@ -59,15 +75,21 @@ private:
   void Say(const std::string &what, files::Error error);
   void Note(const std::string &text);
   std::string RecordName() const;
+  std::string LockName() const;
   std::string NewFileName() const;
   std::string DirectoryName() const;
+  void CloseRecordAndLock() noexcept;
   void ReleaseLock() noexcept;
   void Release() noexcept;
 
   files::FileSystem &fs_;
   files::Place place_;
   files::Handle lock_ = files::kNoFile;
+  files::OpenFile lock_file_;
   files::OpenFile record_;
+  files::Identity self_;
+  std::chrono::steady_clock::time_point deadline_; // of every lock wait
+  bool waited_out_ = false;                        // a lock wait ran out
   bool usable_ = false; // nothing stands against saving
   bool saved_ = false;
   std::optional<std::string> line_;

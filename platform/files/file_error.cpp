@@ -19,6 +19,11 @@ const char *ErrorText(Error error) noexcept {
     return "it is not a regular file";
   case Error::kOtherOwner:
     return "it belongs to another user";
+  case Error::kHardLinked:
+    return "it has other hard links";
+  case Error::kChanged:
+    return "it was replaced by another file while it was in use, again "
+           "and again";
   case Error::kNoAccess:
     return "permission denied";
   case Error::kReadOnly:
@@ -27,6 +32,11 @@ const char *ErrorText(Error error) noexcept {
     return "the disk is full";
   case Error::kBusy:
     return "another caller held the lock too long";
+  case Error::kStale:
+    return "a stale handle on a network share (the server no longer knows "
+           "the file)";
+  case Error::kNotConnected:
+    return "the network share is not connected";
   case Error::kFailed:
     return "an input/output error";
   }

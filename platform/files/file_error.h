@@ -11,10 +11,14 @@ enum class Error {
   kUntrustedLink, // a link that is not trusted, or that leads to no file
   kNotRegular,    // a directory, FIFO, device or socket
   kOtherOwner,    // another user's file, where only our own is taken
+  kHardLinked,    // a file with other names, where one with one is needed
+  kChanged,       // replaced by another file while it was being used
   kNoAccess,      // permissions forbid it
   kReadOnly,      // the file, its directory or its file system is read-only
   kNoSpace,       // the disk or the quota is full (blocks or files)
   kBusy,          // someone else held the lock for the whole wait
+  kStale,         // a handle on a network share that the server forgot
+  kNotConnected,  // the network share is not connected
   kFailed,        // anything else: an input/output error, a loop of links
 };
 

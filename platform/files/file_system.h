@@ -32,6 +32,9 @@ struct Place {
   std::string directory_path; // the directory as a path, for messages
   std::string name;
   bool exists = false; // whether the walk saw a file there
+  // False when a link of another user led here and that user could not
+  // have made a file in this directory: nothing is made here then.
+  bool may_create = true;
 };
 
 // A file Open opened, and what it found out about it on the way.
@@ -40,9 +43,32 @@ struct OpenFile {
   bool writable = false; // opened for writing too, and not read-only
   unsigned mode = 0;     // the permission bits
   std::uint64_t size = 0;
-  std::uint64_t links = 1;        // names the file has (hard links)
-  std::uint32_t owner = kNoOwner; // the owning user, where there is one
+  std::uint64_t links = 1;             // names the file has (hard links)
+  std::uint32_t owner = kNoOwner;      // the owning user, where there is one
+  std::uint32_t group = kNoOwner;      // and group
+  std::uint64_t device = 0, inode = 0; // which file it is, where known
 };
+
+// This process's user and group.
+struct Identity {
+  std::uint32_t user = kNoOwner;
+  std::uint32_t group = kNoOwner;
+};
+
+enum class LockKind {
+  kExclusive, // one holder; needs the file open for writing
+  kShared,    // any number of holders, none while an exclusive one holds
+};
+
+// The permission bits of a lock file beside a record of `record_mode`:
+// read and write for exactly the classes (owner, group, others) that may
+// write the record, so that one who may only read it cannot even open the
+// lock file, let alone hold it.
+constexpr unsigned LockFileMode(unsigned record_mode) {
+  return ((record_mode & 0200) ? 0600u : 0u) |
+         ((record_mode & 0020) ? 0060u : 0u) |
+         ((record_mode & 0002) ? 0006u : 0u);
+}
 
 class FileSystem {
 public:
@@ -54,9 +80,10 @@ public:
   virtual Error Find(const std::string &path, Place &place) noexcept = 0;
   // Follows `place.name`, which Open found to be a symbolic link, to where
   // it leads and puts that in `place`.  A link is followed only when it
-  // belongs to this process's user or to the owner of the directory that
-  // holds it, and the last one must end at an existing regular file;
-  // otherwise kUntrustedLink, and `place` is as it was.
+  // belongs to this process's user, or to the owner of the directory that
+  // holds it and then only to a file that user owns; the last one must
+  // end at an existing regular file.  Otherwise kUntrustedLink, and
+  // `place` is as it was.
   virtual Error FollowLink(Place &place) noexcept = 0;
 
   // Opens `name` in `place`'s directory without following a link (kIsLink)
@@ -66,15 +93,37 @@ public:
   virtual Error Open(const Place &place, const std::string &name,
                      OpenFile &opened) noexcept = 0;
   // Opens `name` in `place`'s directory for reading and writing, creating
-  // it empty when missing (never through a link).  `created` tells which.
-  // kReadOnly: it is missing and the directory may not be written;
-  // kNoAccess: it is there but may not be opened so.
+  // it empty when missing (never through a link) with the permission bits
+  // LockFileMode gives for a record of the usual mode.  `created` tells
+  // which; `opened` says what it is, as Open does.  Only a regular file is
+  // opened (kNotRegular).  kReadOnly: it is missing and the directory may
+  // not be written; kNoAccess: it is there but may not be opened so.
   virtual Error OpenOrCreate(const Place &place, const std::string &name,
-                             Handle &file, bool &created) noexcept = 0;
-  // Takes an exclusive advisory lock on the whole open file, which every
+                             OpenFile &opened, bool &created) noexcept = 0;
+  // Takes an advisory lock of `kind` on the whole open file, which every
   // process on every machine sharing the file honours, waiting at most
-  // `wait` for others to let go (kBusy then).  Closing `file` releases it.
-  virtual Error Lock(Handle file, std::chrono::milliseconds wait) noexcept = 0;
+  // `wait` for others to let go (kBusy then).  Waiting callers are woken
+  // by the system when the holder lets go, not by polling.  Closing `file`
+  // releases it.
+  virtual Error Lock(Handle file, std::chrono::milliseconds wait,
+                     LockKind kind) noexcept = 0;
+  // Whether `name` in `place`'s directory still is the file `file` was
+  // opened as: kNone, kChanged when it is another file now, kMissing when
+  // there is none.
+  virtual Error SameFile(const Place &place, const std::string &name,
+                         const OpenFile &file) noexcept = 0;
+  // kExists when `name` is there in `place`'s directory (whatever it is),
+  // kMissing when it is not.
+  virtual Error Presence(const Place &place,
+                         const std::string &name) noexcept = 0;
+  // This process's user and group, and the user owning `place`'s
+  // directory (kNoOwner when not known).
+  virtual Identity Self() noexcept = 0;
+  virtual std::uint32_t DirectoryOwner(const Place &place) noexcept = 0;
+  // Gives the open file another owner and group, or other permission bits.
+  virtual Error SetOwner(Handle file, std::uint32_t owner,
+                         std::uint32_t group) noexcept = 0;
+  virtual Error SetMode(Handle file, unsigned mode) noexcept = 0;
 
   // Reads up to `size` bytes into `buffer` from the file's position: the
   // number read, 0 at the end of the file, -1 on an error.

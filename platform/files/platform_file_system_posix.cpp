@@ -21,13 +21,12 @@
 #include <vector>
 
 #include "platform/files/platform_file_system.h"
+#include "platform/files/timed_lock.h"
 
 namespace files {
 namespace {
 
 constexpr int kMaxLinks = 40; // as the kernel's own limit
-constexpr auto kFirstPause = std::chrono::milliseconds(1);
-constexpr auto kLongestPause = std::chrono::milliseconds(50);
 
 Error FromErrno(int code) {
   switch (code) {
@@ -51,6 +50,17 @@ Error FromErrno(int code) {
   case ENODEV:
   case ENOTDIR:
     return Error::kNotRegular;
+  case ESTALE:
+    return Error::kStale;
+  case ENOTCONN:
+  case ECONNABORTED:
+  case ECONNREFUSED:
+  case ECONNRESET:
+  case EHOSTDOWN:
+  case EHOSTUNREACH:
+  case ENETDOWN:
+  case ENETUNREACH:
+    return Error::kNotConnected;
   default:
     return Error::kFailed;
   }
@@ -100,14 +110,51 @@ int OpenDirectory(int at, const char *name) {
 }
 
 // A link may be followed when it belongs to us or to the owner of the
-// directory holding it, who could have replaced it anyway.
-bool Trusted(const struct stat &link, int directory) {
+// directory holding it, who could have replaced it anyway; such a link of
+// another user leads only to a file that user owns (`required_owner`,
+// which must then be one user for the whole walk).
+bool Trusted(const struct stat &link, int directory,
+             std::uint32_t &required_owner) {
+  if (link.st_uid == ::geteuid()) {
+    return true;
+  }
   struct stat holder {};
-  if (::fstat(directory, &holder) != 0) {
+  if (::fstat(directory, &holder) != 0 || link.st_uid != holder.st_uid) {
     return false;
   }
-  return link.st_uid == ::geteuid() || link.st_uid == holder.st_uid;
+  if (required_owner != kNoOwner && required_owner != link.st_uid) {
+    return false;
+  }
+  required_owner = static_cast<std::uint32_t>(link.st_uid);
+  return true;
 }
+
+// Whether `user` could make a file in `directory`, as far as the
+// permission bits tell: its own writable directory, or one that anyone
+// may write.
+bool MayCreate(int directory, std::uint32_t user) {
+  struct stat info {};
+  if (::fstat(directory, &info) != 0) {
+    return false;
+  }
+  return (info.st_uid == user && (info.st_mode & S_IWUSR) != 0) ||
+         (info.st_mode & S_IWOTH) != 0;
+}
+
+// What `info` says about an open file.
+void Describe(const struct stat &info, OpenFile &opened) {
+  opened.mode = info.st_mode & 07777;
+  opened.size = static_cast<std::uint64_t>(info.st_size);
+  opened.links = static_cast<std::uint64_t>(info.st_nlink);
+  opened.owner = static_cast<std::uint32_t>(info.st_uid);
+  opened.group = static_cast<std::uint32_t>(info.st_gid);
+  opened.device = static_cast<std::uint64_t>(info.st_dev);
+  opened.inode = static_cast<std::uint64_t>(info.st_ino);
+}
+
+// The failure of an fstat on an open file: its own reason (a stale handle,
+// a share gone), never "not a regular file".
+Error StatError() { return LastError(); }
 
 // The link's text; empty when it cannot be read whole.
 std::string ReadLink(int directory, const std::string &name, off_t size) {
@@ -154,7 +201,12 @@ public:
         return Error::kNotRegular;
       }
       const bool absolute = path.front() == '/';
-      const int directory = OpenDirectory(AT_FDCWD, absolute ? "/" : ".");
+      int directory = OpenDirectory(AT_FDCWD, absolute ? "/" : ".");
+      if (directory < 0 && errno == ESTALE && !absolute) {
+        // The current directory is on a share whose server forgot it:
+        // looked up again by its name, it is found as the share has it now.
+        return FindFromCurrentPath(std::move(stack), place);
+      }
       if (directory < 0) {
         return LastError();
       }
@@ -203,33 +255,39 @@ public:
       return errno == ELOOP ? Error::kIsLink : LastError();
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+      const Error error = StatError();
+      ::close(fd);
+      return error;
+    }
+    if (!S_ISREG(info.st_mode)) {
       ::close(fd);
       return Error::kNotRegular;
     }
     opened.file = fd;
     opened.writable = for_writing && (info.st_mode & 0222) != 0;
-    opened.mode = info.st_mode & 07777;
-    opened.size = static_cast<std::uint64_t>(info.st_size);
-    opened.links = static_cast<std::uint64_t>(info.st_nlink);
-    opened.owner = static_cast<std::uint32_t>(info.st_uid);
+    Describe(info, opened);
     return Error::kNone;
   }
 
-  Error OpenOrCreate(const Place &place, const std::string &name, Handle &file,
-                     bool &created) noexcept override {
-    file = kNoFile;
+  Error OpenOrCreate(const Place &place, const std::string &name,
+                     OpenFile &opened, bool &created) noexcept override {
+    opened = OpenFile{};
     created = false;
     constexpr int kFlags =
         O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const mode_t bits = LockFileMode(0666 & ~FileModeMask());
     int fd = -1;
     for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
       fd = ::openat(place.directory, name.c_str(), kFlags);
       if (fd >= 0 || errno != ENOENT) {
         break;
       }
+      if (!place.may_create) {
+        return Error::kReadOnly;
+      }
       fd = ::openat(place.directory, name.c_str(), kFlags | O_CREAT | O_EXCL,
-                    0666);
+                    bits);
       if (fd >= 0) {
         created = true;
       } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
@@ -241,58 +299,99 @@ public:
     if (fd < 0) {
       return LastError();
     }
-    // Not checked further: opened without following a link and without
-    // waiting, whatever it is can neither redirect nor hold up the call,
-    // and the lock file's contents are only ever trusted as our own names.
-    file = fd;
+    // Opened without following a link and without waiting, so whatever it
+    // is could neither redirect nor hold up the call; only a regular file
+    // is used.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+      const Error error = StatError();
+      ::close(fd);
+      return error;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return Error::kNotRegular;
+    }
+    opened.file = fd;
+    opened.writable = true;
+    Describe(info, opened);
     return Error::kNone;
   }
 
-  Error Lock(Handle file, std::chrono::milliseconds wait) noexcept override {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + wait;
-    auto pause = std::chrono::duration_cast<Clock::duration>(kFirstPause);
+  Error Lock(Handle file, std::chrono::milliseconds wait,
+             LockKind kind) noexcept override {
     for (;;) {
       struct flock region {};
-      region.l_type = F_WRLCK;
+      region.l_type = kind == LockKind::kShared ? F_RDLCK : F_WRLCK;
       region.l_whence = SEEK_SET;
       // Open-file-description locks belong to the open file, not the
       // process, so two slots of one process exclude each other too; where
       // the kernel lacks them, process locks do between processes.
       const bool description_locks = description_locks_.load();
-      const int command = description_locks ? F_OFD_SETLK : F_SETLK;
-      if (::fcntl(file, command, &region) == 0) {
+      const int command = description_locks ? F_OFD_SETLKW : F_SETLKW;
+      if (TimedLock(file, command, &region, wait) == 0) {
         return Error::kNone;
       }
       if (errno == EINVAL && description_locks) {
         description_locks_ = false;
         continue;
       }
-      if (errno == EINTR) {
-        continue;
-      }
-      if (errno != EACCES && errno != EAGAIN) {
-        return Error::kFailed; // ENOLCK: the file system has no locks
-      }
-      const auto now = Clock::now();
-      if (now >= deadline) {
+      if (errno == EACCES || errno == EAGAIN) {
         return Error::kBusy;
       }
-      const auto nap = std::min(pause, deadline - now);
-      const auto seconds =
-          std::chrono::duration_cast<std::chrono::seconds>(nap);
-      const struct timespec time {
-        static_cast<time_t>(seconds.count()),
-            static_cast<long>(
-                std::chrono::duration_cast<std::chrono::nanoseconds>(nap -
-                                                                     seconds)
-                    .count())
-      };
-      ::nanosleep(&time, nullptr);
-      pause =
-          std::min(pause * 2,
-                   std::chrono::duration_cast<Clock::duration>(kLongestPause));
+      // ENOLCK: the file system has no locks; EBADF: a shared lock asked
+      // of a file not open for reading, or an exclusive one of a file not
+      // open for writing.
+      return errno == ESTALE || errno == ENOTCONN ? LastError()
+                                                  : Error::kFailed;
     }
+  }
+
+  Error SameFile(const Place &place, const std::string &name,
+                 const OpenFile &file) noexcept override {
+    struct stat info {};
+    if (::fstatat(place.directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
+        0) {
+      return LastError();
+    }
+    return static_cast<std::uint64_t>(info.st_dev) == file.device &&
+                   static_cast<std::uint64_t>(info.st_ino) == file.inode
+               ? Error::kNone
+               : Error::kChanged;
+  }
+
+  Error Presence(const Place &place,
+                 const std::string &name) noexcept override {
+    struct stat info {};
+    return ::fstatat(place.directory, name.c_str(), &info,
+                     AT_SYMLINK_NOFOLLOW) == 0
+               ? Error::kExists
+               : LastError();
+  }
+
+  Identity Self() noexcept override {
+    return {static_cast<std::uint32_t>(::geteuid()),
+            static_cast<std::uint32_t>(::getegid())};
+  }
+
+  std::uint32_t DirectoryOwner(const Place &place) noexcept override {
+    struct stat info {};
+    return ::fstat(place.directory, &info) == 0
+               ? static_cast<std::uint32_t>(info.st_uid)
+               : kNoOwner;
+  }
+
+  Error SetOwner(Handle file, std::uint32_t owner,
+                 std::uint32_t group) noexcept override {
+    return ::fchown(file, static_cast<uid_t>(owner),
+                    static_cast<gid_t>(group)) == 0
+               ? Error::kNone
+               : LastError();
+  }
+
+  Error SetMode(Handle file, unsigned mode) noexcept override {
+    return ::fchmod(file, static_cast<mode_t>(mode & 07777)) == 0 ? Error::kNone
+                                                                  : LastError();
   }
 
   std::ptrdiff_t Read(Handle file, char *buffer,
@@ -308,6 +407,9 @@ public:
   Error CreateExclusive(const Place &place, const std::string &name,
                         unsigned mode, Handle &file) noexcept override {
     file = kNoFile;
+    if (!place.may_create) {
+      return Error::kNoAccess;
+    }
     const bool usual = mode == kUsualMode;
     const mode_t bits = usual ? 0666 : static_cast<mode_t>(mode & 07777);
     const int fd =
@@ -389,6 +491,25 @@ public:
   }
 
 private:
+  // Find's walk for a relative path from the current directory's name,
+  // when the current directory itself answers ESTALE.
+  Error FindFromCurrentPath(std::vector<std::string> stack, Place &place) {
+    std::string current(PATH_MAX, '\0');
+    if (::getcwd(current.data(), current.size()) == nullptr ||
+        current.front() != '/') {
+      return Error::kStale;
+    }
+    current.resize(std::strlen(current.c_str()));
+    const int root = OpenDirectory(AT_FDCWD, "/");
+    if (root < 0) {
+      return LastError();
+    }
+    std::vector<std::string> path;
+    PushComponents(current, path);
+    stack.insert(stack.end(), path.begin(), path.end());
+    return Walk(root, "/", std::move(stack), false, place);
+  }
+
   // Walks the names on `stack` (the first at its back) from `directory`,
   // which it owns, entering directories and following trusted links.  The
   // last name is examined only with `examine_last`.
@@ -397,17 +518,24 @@ private:
     place = Place{};
     int links = 0;
     bool last_is_link_target = false;
+    std::uint32_t required_owner = kNoOwner;
     const auto fail = [&](Error error) {
       ::close(directory);
       return error;
+    };
+    // The end of the walk: the last name in `directory`.
+    const auto found = [&](const std::string &name, bool exists) {
+      place = Place{directory, directory_path, name, exists};
+      place.may_create =
+          required_owner == kNoOwner || MayCreate(directory, required_owner);
+      return Error::kNone;
     };
     while (!stack.empty()) {
       const std::string name = std::move(stack.back());
       stack.pop_back();
       const bool last = stack.empty();
       if (last && !examine_last && !last_is_link_target) {
-        place = Place{directory, directory_path, name, false};
-        return Error::kNone;
+        return found(name, false);
       }
       struct stat info {};
       if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -415,14 +543,13 @@ private:
           if (last_is_link_target) {
             return fail(Error::kUntrustedLink); // never made through a link
           }
-          place = Place{directory, directory_path, name, false};
-          return Error::kNone;
+          return found(name, false);
         }
         return fail(LastError());
       }
       if (S_ISLNK(info.st_mode)) {
         // A loop of links leads to no file either.
-        if (++links > kMaxLinks || !Trusted(info, directory)) {
+        if (++links > kMaxLinks || !Trusted(info, directory, required_owner)) {
           return fail(Error::kUntrustedLink);
         }
         const std::string target = ReadLink(directory, name, info.st_size);
@@ -452,8 +579,11 @@ private:
         if (last_is_link_target && !S_ISREG(info.st_mode)) {
           return fail(Error::kUntrustedLink);
         }
-        place = Place{directory, directory_path, name, true};
-        return Error::kNone;
+        // Another user's link shows and writes only what that user owns.
+        if (required_owner != kNoOwner && info.st_uid != required_owner) {
+          return fail(Error::kUntrustedLink);
+        }
+        return found(name, true);
       }
       if (!S_ISDIR(info.st_mode)) {
         return fail(Error::kNotRegular);

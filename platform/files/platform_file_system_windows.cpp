@@ -82,6 +82,16 @@ Handle Descriptor(HANDLE handle, int flags) {
   return fd;
 }
 
+// What the system says about an open file.
+void Describe(const BY_HANDLE_FILE_INFORMATION &info, OpenFile &opened) {
+  opened.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                info.nFileSizeLow;
+  opened.links = info.nNumberOfLinks;
+  opened.device = info.dwVolumeSerialNumber;
+  opened.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+                 info.nFileIndexLow;
+}
+
 class WindowsFiles final : public FileSystem {
 public:
   Error Find(const std::string &path, Place &place) noexcept override {
@@ -171,18 +181,16 @@ public:
       }
       opened.writable = for_writing && !read_only;
       opened.mode = read_only ? 0444 : 0666;
-      opened.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
-                    info.nFileSizeLow;
-      opened.links = info.nNumberOfLinks;
+      Describe(info, opened);
       return Error::kNone;
     } catch (...) {
       return Error::kFailed;
     }
   }
 
-  Error OpenOrCreate(const Place &place, const std::string &name, Handle &file,
-                     bool &created) noexcept override {
-    file = kNoFile;
+  Error OpenOrCreate(const Place &place, const std::string &name,
+                     OpenFile &opened, bool &created) noexcept override {
+    opened = OpenFile{};
     created = false;
     try {
       const std::string path = Full(place, name);
@@ -209,21 +217,29 @@ public:
         created = false;
         return Error::kNotRegular;
       }
-      file = Descriptor(h, _O_RDWR);
-      return file == kNoFile ? Error::kFailed : Error::kNone;
+      opened.file = Descriptor(h, _O_RDWR);
+      opened.writable = true;
+      opened.mode = 0666;
+      Describe(info, opened);
+      return opened.file == kNoFile ? Error::kFailed : Error::kNone;
     } catch (...) {
       return Error::kFailed;
     }
   }
 
-  Error Lock(Handle file, std::chrono::milliseconds wait) noexcept override {
+  // LockFileEx waits without a time limit unless the file was opened for
+  // overlapped input and output, which the C runtime's descriptors are
+  // not: the wait polls, with short pauses.
+  Error Lock(Handle file, std::chrono::milliseconds wait,
+             LockKind kind) noexcept override {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + wait;
     auto pause = kFirstPause;
     for (;;) {
       OVERLAPPED whole{};
-      if (::LockFileEx(OsHandle(file),
-                       LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+      const DWORD exclusive =
+          kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+      if (::LockFileEx(OsHandle(file), exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0,
                        MAXDWORD, MAXDWORD, &whole)) {
         return Error::kNone;
       }
@@ -242,6 +258,55 @@ public:
       pause = std::min(pause * 2, kLongestPause);
     }
   }
+
+  Error SameFile(const Place &place, const std::string &name,
+                 const OpenFile &file) noexcept override {
+    try {
+      HANDLE h = ::CreateFileA(
+          Full(place, name).c_str(), 0,
+          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (h == INVALID_HANDLE_VALUE) {
+        return LastError();
+      }
+      BY_HANDLE_FILE_INFORMATION info{};
+      const bool known = ::GetFileInformationByHandle(h, &info) != 0;
+      ::CloseHandle(h);
+      if (!known) {
+        return Error::kFailed;
+      }
+      OpenFile now;
+      Describe(info, now);
+      return now.device == file.device && now.inode == file.inode
+                 ? Error::kNone
+                 : Error::kChanged;
+    } catch (...) {
+      return Error::kFailed;
+    }
+  }
+
+  Error Presence(const Place &place,
+                 const std::string &name) noexcept override {
+    try {
+      return ::GetFileAttributesA(Full(place, name).c_str()) !=
+                     INVALID_FILE_ATTRIBUTES
+                 ? Error::kExists
+                 : LastError();
+    } catch (...) {
+      return Error::kFailed;
+    }
+  }
+
+  // Windows files have no owner this module compares, and no mode beyond
+  // read-only: a board there is one user's.
+  Identity Self() noexcept override { return {}; }
+  std::uint32_t DirectoryOwner(const Place &) noexcept override {
+    return kNoOwner;
+  }
+  Error SetOwner(Handle, std::uint32_t, std::uint32_t) noexcept override {
+    return Error::kNone;
+  }
+  Error SetMode(Handle, unsigned) noexcept override { return Error::kNone; }
 
   std::ptrdiff_t Read(Handle file, char *buffer,
                       std::size_t size) noexcept override {

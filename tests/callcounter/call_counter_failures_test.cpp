@@ -74,9 +74,13 @@ TEST_F(CallCounterFailuresTest, TheRecordIsDurableBeforeTheWindowIsShown) {
   EXPECT_EQ(Caption(), "Dorvane");
   EXPECT_THAT(disk_.Steps(),
               ElementsAre(Step::kFind, Step::kOpenOrCreate, Step::kLock,
-                          Step::kOpen, Step::kRead, Step::kCreate, Step::kWrite,
-                          Step::kSync, Step::kClose, Step::kClose,
-                          Step::kReplace, Step::kClose, Step::kSyncDirectory))
+                          Step::kSameFile, Step::kOpen,
+                          // The lock file, 0644, gets the record's writers'
+                          // permissions (0600) once.
+                          Step::kSetMode, Step::kLock, Step::kRead,
+                          Step::kCreate, Step::kWrite, Step::kSync,
+                          Step::kClose, Step::kClose, Step::kReplace,
+                          Step::kClose, Step::kSyncDirectory))
       << "the lock is let go after the rename, before the directory sync";
   EXPECT_THAT(disk_.Names(), ElementsAre(kFile, kLock));
   EXPECT_EQ(disk_.Contents(kLock), "") << "the lock file is never written";

@@ -125,6 +125,30 @@ TEST_F(CallCounterLockTest, AHolderThatLetsGoWithinTheWaitIsWaitedFor) {
   EXPECT_EQ(host().Caption(slot_), "Dorvane");
 }
 
+// One stuck holder costs a process one whole wait, not one per call: once
+// a wait ran out, later calls wait only briefly (a call that waited its
+// whole bound, here longer than any test, would hang) until one gets the
+// lock, and from then on the whole wait is back.
+TEST_F(CallCounterLockTest,
+       AfterAWaitRanOutLaterCallsWaitBrieflyUntilOneGetsIt) {
+  const int held = HoldLock();
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  RecordLockWait() = 24h;
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_EQ(host().Caption(slot_),
+            "Dorvane: call count not saved: call_cnt.cfg.lock: another "
+            "caller held the lock too long");
+  EXPECT_EQ(BoardDirectory::Read(kFile), kOld);
+  ::close(held);
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  EXPECT_EQ(BoardDirectory::Read(kFile), "42,\"Ann B Lee\"");
+  const pid_t holder = StartHolder(1000);
+  EXPECT_EQ(PLUGPROCESS(slot_), 0);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(BoardDirectory::Read(kFile), "43,\"Ann B Lee\"");
+  EXPECT_EQ(host().Caption(slot_), "Dorvane");
+}
+
 // A holder killed with SIGKILL lets go at once: the next call does not
 // wait for it (the wait, longer than any test, would hang it).
 TEST_F(CallCounterLockTest, AKilledHolderLetsGoAtOnce) {

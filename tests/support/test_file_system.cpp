@@ -38,6 +38,14 @@ const char *StepName(Step step) noexcept {
     return "SyncDirectory";
   case Step::kRemove:
     return "Remove";
+  case Step::kSameFile:
+    return "SameFile";
+  case Step::kPresence:
+    return "Presence";
+  case Step::kSetOwner:
+    return "SetOwner";
+  case Step::kSetMode:
+    return "SetMode";
   }
   return "?";
 }
@@ -197,16 +205,24 @@ Error TestFileSystem::Open(const Place &, const std::string &name,
     return Error::kFailed;
   }
   opened.writable = !it->second->read_only;
-  opened.mode = it->second->read_only ? 0444 : 0644;
-  opened.size = it->second->data.size();
-  opened.links = Links(it->second);
-  opened.owner = it->second->owner;
+  Describe(it->second, opened);
   return Error::kNone;
 }
 
+void TestFileSystem::Describe(const std::shared_ptr<Inode> &inode,
+                              OpenFile &opened) const {
+  opened.mode = inode->read_only ? 0444 : inode->mode;
+  opened.size = inode->data.size();
+  opened.links = Links(inode);
+  opened.owner = inode->owner;
+  opened.group = inode->group;
+  opened.device = 1;
+  opened.inode = reinterpret_cast<std::uintptr_t>(inode.get());
+}
+
 Error TestFileSystem::OpenOrCreate(const Place &, const std::string &name,
-                                   Handle &file, bool &created) noexcept {
-  file = kNoFile;
+                                   OpenFile &opened, bool &created) noexcept {
+  opened = OpenFile{};
   created = false;
   if (const Error error = Proceed(Step::kOpenOrCreate); error != Error::kNone) {
     return error;
@@ -218,20 +234,73 @@ Error TestFileSystem::OpenOrCreate(const Place &, const std::string &name,
         return Error::kReadOnly;
       }
       it = names_.emplace(name, std::make_shared<Inode>()).first;
+      it->second->mode = 0600;
       created = true;
     }
-    file = Keep(it->second);
+    opened.file = Keep(it->second);
+    opened.writable = true;
+    Describe(it->second, opened);
   } catch (...) {
     return Error::kFailed;
   }
   return Error::kNone;
 }
 
-Error TestFileSystem::Lock(Handle file, std::chrono::milliseconds) noexcept {
+Error TestFileSystem::Lock(Handle file, std::chrono::milliseconds,
+                           LockKind) noexcept {
   if (const Error error = Proceed(Step::kLock); error != Error::kNone) {
     return error;
   }
   return Opened(file) ? Error::kNone : Error::kFailed;
+}
+
+Error TestFileSystem::SameFile(const Place &, const std::string &name,
+                               const OpenFile &file) noexcept {
+  if (const Error error = Proceed(Step::kSameFile); error != Error::kNone) {
+    return error;
+  }
+  const auto it = names_.find(name);
+  if (it == names_.end()) {
+    return Error::kMissing;
+  }
+  return reinterpret_cast<std::uintptr_t>(it->second.get()) == file.inode
+             ? Error::kNone
+             : Error::kChanged;
+}
+
+Error TestFileSystem::Presence(const Place &,
+                               const std::string &name) noexcept {
+  if (const Error error = Proceed(Step::kPresence); error != Error::kNone) {
+    return error;
+  }
+  return names_.count(name) != 0 || links_.count(name) != 0 ? Error::kExists
+                                                            : Error::kMissing;
+}
+
+Error TestFileSystem::SetOwner(Handle file, std::uint32_t owner,
+                               std::uint32_t group) noexcept {
+  if (const Error error = Proceed(Step::kSetOwner); error != Error::kNone) {
+    return error;
+  }
+  OpenedInode *f = Opened(file);
+  if (f == nullptr) {
+    return Error::kFailed;
+  }
+  f->inode->owner = owner;
+  f->inode->group = group;
+  return Error::kNone;
+}
+
+Error TestFileSystem::SetMode(Handle file, unsigned mode) noexcept {
+  if (const Error error = Proceed(Step::kSetMode); error != Error::kNone) {
+    return error;
+  }
+  OpenedInode *f = Opened(file);
+  if (f == nullptr) {
+    return Error::kFailed;
+  }
+  f->inode->mode = mode;
+  return Error::kNone;
 }
 
 std::ptrdiff_t TestFileSystem::Read(Handle file, char *buffer,
@@ -255,7 +324,7 @@ std::ptrdiff_t TestFileSystem::Read(Handle file, char *buffer,
 }
 
 Error TestFileSystem::CreateExclusive(const Place &, const std::string &name,
-                                      unsigned, Handle &file) noexcept {
+                                      unsigned mode, Handle &file) noexcept {
   file = kNoFile;
   if (const Error error = Proceed(Step::kCreate); error != Error::kNone) {
     return error;
@@ -268,6 +337,7 @@ Error TestFileSystem::CreateExclusive(const Place &, const std::string &name,
   }
   try {
     auto inode = std::make_shared<Inode>();
+    inode->mode = mode == kUsualMode ? 0644 : mode;
     names_[name] = inode;
     file = Keep(std::move(inode));
   } catch (...) {

@@ -35,6 +35,10 @@ enum class Step {
   kReplace,
   kSyncDirectory,
   kRemove,
+  kSameFile,
+  kPresence,
+  kSetOwner,
+  kSetMode,
 };
 const char *StepName(Step step) noexcept;
 
@@ -49,6 +53,7 @@ public:
   // The user this file system takes as the process's own, and the owner
   // of every file until SetOwner gives it another.
   static constexpr std::uint32_t kOurUser = 1000;
+  static constexpr std::uint32_t kOurGroup = 1000;
   void SetOwner(const std::string &path, std::uint32_t owner);
   // The file may be read but not written.
   void SetReadOnly(const std::string &path);
@@ -88,9 +93,20 @@ public:
   Error FollowLink(Place &place) noexcept override;
   Error Open(const Place &place, const std::string &name,
              OpenFile &opened) noexcept override;
-  Error OpenOrCreate(const Place &place, const std::string &name, Handle &file,
-                     bool &created) noexcept override;
-  Error Lock(Handle file, std::chrono::milliseconds wait) noexcept override;
+  Error OpenOrCreate(const Place &place, const std::string &name,
+                     OpenFile &opened, bool &created) noexcept override;
+  Error Lock(Handle file, std::chrono::milliseconds wait,
+             LockKind kind) noexcept override;
+  Error SameFile(const Place &place, const std::string &name,
+                 const OpenFile &file) noexcept override;
+  Error Presence(const Place &place, const std::string &name) noexcept override;
+  Identity Self() noexcept override { return {kOurUser, kOurGroup}; }
+  std::uint32_t DirectoryOwner(const Place &) noexcept override {
+    return kOurUser;
+  }
+  Error SetOwner(Handle file, std::uint32_t owner,
+                 std::uint32_t group) noexcept override;
+  Error SetMode(Handle file, unsigned mode) noexcept override;
   std::ptrdiff_t Read(Handle file, char *buffer,
                       std::size_t size) noexcept override;
   Error CreateExclusive(const Place &place, const std::string &name,
@@ -113,6 +129,8 @@ private:
     std::string synced; // what is on the device
     bool read_only = false;
     std::uint32_t owner = kOurUser;
+    std::uint32_t group = kOurGroup;
+    unsigned mode = 0644;
   };
   struct OpenedInode {
     std::shared_ptr<Inode> inode;
@@ -128,6 +146,7 @@ private:
                      std::size_t size) noexcept;
   Handle Keep(std::shared_ptr<Inode> inode);
   std::size_t Links(const std::shared_ptr<Inode> &inode) const;
+  void Describe(const std::shared_ptr<Inode> &inode, OpenFile &opened) const;
 
   std::map<std::string, std::string> links_; // symbolic links
   Directory names_;                          // now

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/test_file_system.h"
 
@@ -124,23 +125,24 @@ TEST_F(PlatformFileSystemTest, WhatDoesNotOpenSaysWhy) {
   EXPECT_NE(files_.Find(Path("no/such/dir/x"), nowhere), Error::kNone);
 }
 
-// Reading, writing at a place, truncating: what the lock file's log and a
-// rewrite in place need.
+// Reading, writing at a place, truncating: what a rewrite in place needs.
 TEST_F(PlatformFileSystemTest, WritesAtAPlaceAndTruncates) {
   files::Place place;
   ASSERT_EQ(Find(Path("data"), place), Error::kNone);
-  files::Handle file = files::kNoFile;
+  files::OpenFile opened;
   bool created = false;
-  ASSERT_EQ(files_.OpenOrCreate(place, "data", file, created), Error::kNone);
+  ASSERT_EQ(files_.OpenOrCreate(place, "data", opened, created), Error::kNone);
   EXPECT_TRUE(created);
+  files::Handle file = opened.file;
   ASSERT_EQ(files_.WriteAt(file, 0, "abcdef", 6), Error::kNone);
   ASSERT_EQ(files_.WriteAt(file, 1, "XY", 2), Error::kNone);
   ASSERT_EQ(files_.Truncate(file, 4), Error::kNone);
   files_.Close(file);
   EXPECT_EQ(Slurp(Path("data")), "aXYd");
 
-  ASSERT_EQ(files_.OpenOrCreate(place, "data", file, created), Error::kNone);
+  ASSERT_EQ(files_.OpenOrCreate(place, "data", opened, created), Error::kNone);
   EXPECT_FALSE(created);
+  file = opened.file;
   char buffer[8];
   EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 4);
   EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 0);
@@ -152,20 +154,69 @@ TEST_F(PlatformFileSystemTest, WritesAtAPlaceAndTruncates) {
 TEST_F(PlatformFileSystemTest, ALockKeepsOthersOutUntilItsFileCloses) {
   files::Place place;
   ASSERT_EQ(Find(Path("rec.lock"), place), Error::kNone);
-  files::Handle first = files::kNoFile, second = files::kNoFile;
+  files::OpenFile first, second;
   bool created = false;
   ASSERT_EQ(files_.OpenOrCreate(place, "rec.lock", first, created),
             Error::kNone);
   ASSERT_EQ(files_.OpenOrCreate(place, "rec.lock", second, created),
             Error::kNone);
-  ASSERT_EQ(files_.Lock(first, 0ms), Error::kNone);
+  constexpr auto kExclusive = files::LockKind::kExclusive;
+  constexpr auto kShared = files::LockKind::kShared;
+  ASSERT_EQ(files_.Lock(first.file, 0ms, kExclusive), Error::kNone);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(files_.Lock(second, 100ms), Error::kBusy);
+  EXPECT_EQ(files_.Lock(second.file, 100ms, kExclusive), Error::kBusy);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
-  files_.Close(first);
-  EXPECT_EQ(files_.Lock(second, 0ms), Error::kNone);
-  files_.Close(second);
+  EXPECT_EQ(files_.Lock(second.file, 0ms, kShared), Error::kBusy);
+  files_.Close(first.file);
+  EXPECT_EQ(files_.Lock(second.file, 0ms, kShared), Error::kNone);
+  // Shared locks go together, and keep an exclusive one out.
+  ASSERT_EQ(files_.OpenOrCreate(place, "rec.lock", first, created),
+            Error::kNone);
+  EXPECT_EQ(files_.Lock(first.file, 0ms, kShared), Error::kNone);
+  files_.Close(first.file);
+  ASSERT_EQ(files_.OpenOrCreate(place, "rec.lock", first, created),
+            Error::kNone);
+  EXPECT_EQ(files_.Lock(first.file, 0ms, kExclusive), Error::kBusy);
+  files_.Close(first.file);
+  files_.Close(second.file);
 }
+
+#ifndef _WIN32
+// A waiter is woken when the holder lets go, long before its wait ends.
+TEST_F(PlatformFileSystemTest, AWaiterGetsTheLockWhenItIsLetGo) {
+  files::Place place;
+  ASSERT_EQ(Find(Path("rec.lock"), place), Error::kNone);
+  files::OpenFile held;
+  bool created = false;
+  ASSERT_EQ(files_.OpenOrCreate(place, "rec.lock", held, created),
+            Error::kNone);
+  ASSERT_EQ(files_.Lock(held.file, 0ms, files::LockKind::kExclusive),
+            Error::kNone);
+  // Another open file of this process waits; a thread lets go of the
+  // first once the waiter is queued in the system (/proc/locks shows a
+  // waiting request as "->"), which a caller that polls never is.
+  files::OpenFile waiter;
+  ASSERT_EQ(files_.OpenOrCreate(place, "rec.lock", waiter, created),
+            Error::kNone);
+  bool queued = false;
+  std::thread letting_go([&] {
+    for (int look = 0; look < 60'000 && !queued; ++look) {
+      std::ifstream locks("/proc/locks");
+      std::string line;
+      while (std::getline(locks, line)) {
+        queued = queued || line.find("->") != std::string::npos;
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+    files_.Close(held.file);
+  });
+  EXPECT_EQ(files_.Lock(waiter.file, 1h, files::LockKind::kExclusive),
+            Error::kNone);
+  letting_go.join();
+  EXPECT_TRUE(queued) << "the waiter waited in the system";
+  files_.Close(waiter.file);
+}
+#endif
 
 #ifndef _WIN32
 // A FIFO never blocks the call and a device is never read.
@@ -177,13 +228,13 @@ TEST_F(PlatformFileSystemTest, AFifoOrADeviceIsNotOpenedAsAFile) {
   EXPECT_EQ(files_.Open(place, "fifo", opened), Error::kNotRegular);
   fs::create_symlink("fifo", dir_ / "link");
   EXPECT_EQ(files_.Open(place, "link", opened), Error::kIsLink);
-  // As a lock file it opens at once, or not at all, and never waits.
-  files::Handle lock = files::kNoFile;
+  // As a lock file it is not taken, and never waited on.
+  files::OpenFile lock;
   bool created = false;
-  if (files_.OpenOrCreate(place, "fifo", lock, created) == Error::kNone) {
-    files_.Close(lock);
-  }
+  EXPECT_EQ(files_.OpenOrCreate(place, "fifo", lock, created),
+            Error::kNotRegular);
   EXPECT_FALSE(created);
+  EXPECT_EQ(lock.file, files::kNoFile);
 }
 
 // A read-only file is opened for reading, and said to be read-only.
@@ -254,10 +305,19 @@ TEST_F(PlatformFileSystemTest, OnlyTrustedLinksToRegularFilesAreFollowed) {
   ASSERT_EQ(::lchown((dir_ / "own").c_str(), nobody, nobody), 0);
   files::Place place;
   EXPECT_EQ(Follow(base + "own", place), Error::kUntrustedLink);
-  // The same link in a directory of that user: the owner could have put
-  // anything there anyway.
+  // The same link in a directory of that user, who could have put
+  // anything there anyway, leads only to a file of that user: never to
+  // one that user could not read or write.
   ASSERT_EQ(::chown(dir_.c_str(), nobody, nobody), 0);
+  EXPECT_EQ(Follow(base + "own", place), Error::kUntrustedLink);
+  ASSERT_EQ(::chown(Path("shared/record.cfg").c_str(), nobody, nobody), 0);
+  ::chmod((dir_ / "shared").c_str(), 0777);
   EXPECT_EQ(Follow(base + "own", place), Error::kNone);
+  EXPECT_TRUE(place.may_create) << "the directory is anyone's to write";
+  // In a directory that user may not write, nothing may be made.
+  ::chmod((dir_ / "shared").c_str(), 0755);
+  EXPECT_EQ(Follow(base + "own", place), Error::kNone);
+  EXPECT_FALSE(place.may_create);
   ASSERT_EQ(::chown(dir_.c_str(), 0, 0), 0);
 }
 #endif
