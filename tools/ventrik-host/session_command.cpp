@@ -75,16 +75,21 @@ int RunSessionCommand(const SessionArgs &args) {
   options.trace = args.trace;
   options.board = args.board.Setup();
   // The call counter says on the slot's caption when a count was not
-  // saved; the session says so in its place, and its status too.
+  // saved, or was saved but something should be known; the session says
+  // so in its place, as "call" does, and its status too.
   bool count_not_saved = false;
   options.after_process = [&](std::uint16_t line, const std::string &caption) {
-    if (const std::size_t at = caption.find(kCountNotSaved);
-        at != std::string::npos) {
-      std::cout << "line " << line << ": the count was not saved: "
+    for (const char *said : {kCountNotSaved, kCountSavedBut}) {
+      const std::size_t at = caption.find(said);
+      if (at == std::string::npos) {
+        continue;
+      }
+      std::cout << "line " << line << ": the count was "
+                << (said == kCountNotSaved ? "not saved: " : "saved, but ")
                 << hosting::TerminalText(caption.substr(
-                       at + std::char_traits<char>::length(kCountNotSaved)))
+                       at + std::char_traits<char>::length(said)))
                 << '\n';
-      count_not_saved = true;
+      count_not_saved = count_not_saved || said == kCountNotSaved;
     }
   };
   hosting::RunSession(*module, events, options, std::cout);

@@ -76,4 +76,20 @@ TEST_F(BoardCommandsTest, SessionSaysACountNotSavedAndEndsWithStatus4) {
   EXPECT_THAT(run.output, ::testing::Not(HasSubstr("not saved")));
 }
 
+// A count saved with something to know (here a record whose hard link
+// keeps the old count) is said for its line too, and the status stays 0.
+TEST_F(BoardCommandsTest, SessionSaysACountSavedButForItsLine) {
+  fs::create_directories(board_);
+  { std::ofstream(board_ / "call_cnt.cfg") << "41,\"Caller A\""; }
+  fs::create_hard_link(board_ / "call_cnt.cfg", board_ / "other.cfg");
+  HostRun run = Host("session" + dir_ +
+                     " -e 'call 1 --first Ann' -e 'call 2 --first Bob'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output,
+              HasSubstr("line 1: the count was saved, but call_cnt.cfg had 1 "
+                        "other hard link(s), which keep the old count; share "
+                        "a record through a symbolic link instead\n"));
+  EXPECT_THAT(run.output, ::testing::Not(HasSubstr("line 2: the count was")));
+}
+
 } // namespace
