@@ -31,6 +31,17 @@ inline constexpr std::array<EntryPointId, kEntryPointCount> kEntryPointIds = {
 #undef VENTRIK_ENTRY_VALUE
 };
 
+// Calls visit.template operator()<id>() for every entry point in the
+// list's order: a template lambda `[&]<hosting::EntryPointId id>() {...}`
+// is instantiated once per row, so a per-row template with no body for a
+// new row fails to compile.
+template <class Visit> void ForEachEntryPoint(Visit &&visit) {
+#define VENTRIK_ENTRY_VISIT(ordinal, name, result, parameters, neutral)        \
+  visit.template operator()<EntryPointId::name>();
+  PLUG_ENTRY_POINT_LIST(VENTRIK_ENTRY_VISIT)
+#undef VENTRIK_ENTRY_VISIT
+}
+
 // "PLUGTYPE" for EntryPointId::PLUGTYPE.
 constexpr const char *EntryPointName(EntryPointId id) noexcept {
   constexpr const char *kNames[] = {

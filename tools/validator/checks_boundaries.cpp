@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/hosting/entry_point_id.h"
 #include "tools/validator/broadcast_bytes.h"
 #include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
@@ -69,107 +70,158 @@ Call NextDll(std::uint16_t limit, std::uint16_t dlim) {
       }};
 }
 
-std::vector<Call> Calls() {
-  using Buffer = std::unique_ptr<GuardedBuffer>;
-  std::vector<Call> calls;
-  auto add = [&calls](std::string what, auto body) {
-    calls.push_back(
-        {std::move(what), [body](CheckRun &, const hosting::EntryPoints &e,
-                                 LPSLOT slot) { body(e, slot); }});
-  };
+using Buffer = std::unique_ptr<GuardedBuffer>;
+
+// Adds `body`, called with the entry points and the slot, as `what`.
+template <class Body>
+void Add(std::vector<Call> &calls, std::string what, Body body) {
+  calls.push_back(
+      {std::move(what), [body](CheckRun &, const hosting::EntryPoints &e,
+                               LPSLOT slot) { body(e, slot); }});
+}
+
+// The byte entry points: no buffer, an empty one, and the most the length
+// can say, filled with the smallest and the largest byte.
+template <class Send>
+void AddByteEdges(std::vector<Call> &calls, const std::string &entry,
+                  Send send) {
+  Add(calls, entry + "(slot, null, 0)",
+      [send](const hosting::EntryPoints &e, LPSLOT s) {
+        send(e, s, nullptr, 0);
+      });
+  Add(calls, entry + "(slot, empty buffer, 0)",
+      [send](const hosting::EntryPoints &e, LPSLOT s) {
+        GuardedBuffer empty(0);
+        send(e, s, empty.data(), 0);
+      });
+  for (std::uint8_t fill :
+       {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{0xFF}}) {
+    Add(calls,
+        entry + "(slot, 65535 bytes of " + std::to_string(fill) + ", 65535)",
+        [send, fill](const hosting::EntryPoints &e, LPSLOT s) {
+          Buffer bytes = Filled(kLargest, fill);
+          send(e, s, bytes->data(), Len(bytes));
+        });
+  }
+}
+
+using hosting::EntryPointId;
+
+// Each entry point's calls at the edges of its parameters.  The primary
+// template has no body: a row added to the entry-point list does not
+// compile until it has its edges here, or a word on where they are tried.
+template <EntryPointId> void AddEdges(std::vector<Call> &) = delete;
+
+// LIBMAIN's edge, the largest heap, starts the module of this check; the
+// module's start and end are the loading and lifecycle checks'.
+template <> void AddEdges<EntryPointId::WEP>(std::vector<Call> &) {}
+template <> void AddEdges<EntryPointId::LIBMAIN>(std::vector<Call> &) {}
+// The title buffer's edge is register-once's, the window's process's; the
+// check's object is made and destroyed around these calls.
+template <> void AddEdges<EntryPointId::PLUGTYPE>(std::vector<Call> &) {}
+template <> void AddEdges<EntryPointId::PLUGPROCESS>(std::vector<Call> &) {}
+template <> void AddEdges<EntryPointId::PLUGDESTROY>(std::vector<Call> &) {}
+// The operating-system codes and the texts are version-query's.
+template <> void AddEdges<EntryPointId::PLUGDLLVERIFY>(std::vector<Call> &) {}
+
+template <> void AddEdges<EntryPointId::PLUGDIALOG>(std::vector<Call> &calls) {
+  for (std::uint16_t v : {std::uint16_t{0}, std::uint16_t{1}, kLargest}) {
+    Add(calls, "PLUGDIALOG(slot, " + std::to_string(v) + ")",
+        [v](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGDIALOG(s, v); });
+  }
+}
+template <> void AddEdges<EntryPointId::PLUGBUTTON>(std::vector<Call> &calls) {
+  for (std::uint16_t v : {std::uint16_t{0}, std::uint16_t{1}, kLargest}) {
+    Add(calls, "PLUGBUTTON(slot, " + std::to_string(v) + ")",
+        [v](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGBUTTON(s, v); });
+  }
+}
+template <> void AddEdges<EntryPointId::PLUGRESIZE>(std::vector<Call> &calls) {
   for (std::uint16_t v : {std::uint16_t{0}, std::uint16_t{1}, kLargest}) {
     const std::string arg = std::to_string(v);
-    add("PLUGDIALOG(slot, " + arg + ")",
-        [v](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGDIALOG(s, v); });
-    add("PLUGBUTTON(slot, " + arg + ")",
-        [v](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGBUTTON(s, v); });
-    add("PLUGRESIZE(slot, " + arg + ", " + arg + ")",
+    Add(calls, "PLUGRESIZE(slot, " + arg + ", " + arg + ")",
         [v](const hosting::EntryPoints &e, LPSLOT s) {
           e.PLUGRESIZE(s, v, v);
         });
   }
-  add("PLUGDATA(slot, 0, null)", [](const hosting::EntryPoints &e, LPSLOT s) {
-    e.PLUGDATA(s, 0, nullptr);
-  });
+}
+template <> void AddEdges<EntryPointId::PLUGDATA>(std::vector<Call> &calls) {
+  Add(calls, "PLUGDATA(slot, 0, null)",
+      [](const hosting::EntryPoints &e, LPSLOT s) {
+        e.PLUGDATA(s, 0, nullptr);
+      });
   for (std::int16_t more :
        {std::int16_t{-1}, std::int16_t{INT16_MIN}, std::int16_t{INT16_MAX}}) {
-    add("PLUGDATA(slot, " + std::to_string(more) + ", 64 zero bytes)",
+    Add(calls, "PLUGDATA(slot, " + std::to_string(more) + ", 64 zero bytes)",
         [more](const hosting::EntryPoints &e, LPSLOT s) {
           GuardedBuffer data(64);
           e.PLUGDATA(s, more, data.data());
         });
   }
-  add("PLUGMOUSE(slot, 0, 0, 0)",
+}
+template <> void AddEdges<EntryPointId::PLUGMOUSE>(std::vector<Call> &calls) {
+  Add(calls, "PLUGMOUSE(slot, 0, 0, 0)",
       [](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGMOUSE(s, 0, 0, 0); });
-  add("PLUGMOUSE(slot, 255, 65535, 65535)",
+  Add(calls, "PLUGMOUSE(slot, 255, 65535, 65535)",
       [](const hosting::EntryPoints &e, LPSLOT s) {
         e.PLUGMOUSE(s, 255, kLargest, kLargest);
       });
-  add("PLUGDLLSIZE(slot)",
+}
+template <> void AddEdges<EntryPointId::PLUGDLLSIZE>(std::vector<Call> &calls) {
+  Add(calls, "PLUGDLLSIZE(slot)",
       [](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGDLLSIZE(s); });
+}
+template <> void AddEdges<EntryPointId::PLUGNEXTDLL>(std::vector<Call> &calls) {
   calls.push_back(NextDll(0, 0));
   calls.push_back(NextDll(1, 1));
   calls.push_back(NextDll(256, 256));
   calls.push_back(NextDll(kLargest, kLargest));
+}
+template <>
+void AddEdges<EntryPointId::PLUGACTIVATE>(std::vector<Call> &calls) {
   for (int active : {INT_MIN, 0, 1, INT_MAX}) {
-    add("PLUGACTIVATE(slot, " + std::to_string(active) + ")",
+    Add(calls, "PLUGACTIVATE(slot, " + std::to_string(active) + ")",
         [active](const hosting::EntryPoints &e, LPSLOT s) {
           e.PLUGACTIVATE(s, active);
         });
   }
-  add("PLUGPAINT(slot, null, 0, empty rectangle)",
+}
+template <> void AddEdges<EntryPointId::PLUGPAINT>(std::vector<Call> &calls) {
+  Add(calls, "PLUGPAINT(slot, null, 0, empty rectangle)",
       [](const hosting::EntryPoints &e, LPSLOT s) {
         GuardedBuffer rect(sizeof(RECT));
         e.PLUGPAINT(s, nullptr, 0, reinterpret_cast<RECT *>(rect.data()));
       });
-  add("PLUGPAINT(slot, null, INT_MAX, the widest rectangle)",
+  Add(calls, "PLUGPAINT(slot, null, INT_MAX, the widest rectangle)",
       [](const hosting::EntryPoints &e, LPSLOT s) {
         GuardedBuffer rect(sizeof(RECT));
         const RECT widest{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
         std::memcpy(rect.data(), &widest, sizeof widest);
         e.PLUGPAINT(s, nullptr, INT_MAX, reinterpret_cast<RECT *>(rect.data()));
       });
-  add("PLUGUNIQUE(slot, \"\", 256-byte buffer)",
+}
+template <> void AddEdges<EntryPointId::PLUGUNIQUE>(std::vector<Call> &calls) {
+  Add(calls, "PLUGUNIQUE(slot, \"\", 256-byte buffer)",
       [](const hosting::EntryPoints &e, LPSLOT s) {
         GuardedBuffer in(1), out(256);
         e.PLUGUNIQUE(s, in.chars(), out.chars());
       });
-
-  // The byte entry points: no buffer, an empty one, and the most the
-  // length can say, filled with the smallest and the largest byte.
-  using Sender = std::function<void(const hosting::EntryPoints &, LPSLOT,
-                                    std::uint8_t *, std::uint16_t)>;
-  const std::pair<const char *, Sender> senders[] = {
-      {"PLUGCOMMAND",
-       [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
-          std::uint16_t n) { e.PLUGCOMMAND(s, d, n); }},
-      {"PLUGBROADCAST",
-       [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
-          std::uint16_t n) { e.PLUGBROADCAST(s, d, n); }},
-      {"PLUGRECEIVE",
-       [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
-          std::uint16_t n) { e.PLUGRECEIVE(s, d, n, 0xFFFFFFFF); }},
-  };
-  for (const auto &[name, send] : senders) {
-    const std::string entry = name;
-    add(entry + "(slot, null, 0)",
-        [send](const hosting::EntryPoints &e, LPSLOT s) {
-          send(e, s, nullptr, 0);
-        });
-    add(entry + "(slot, empty buffer, 0)",
-        [send](const hosting::EntryPoints &e, LPSLOT s) {
-          GuardedBuffer empty(0);
-          send(e, s, empty.data(), 0);
-        });
-    for (std::uint8_t fill :
-         {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{0xFF}}) {
-      add(entry + "(slot, 65535 bytes of " + std::to_string(fill) + ", 65535)",
-          [send, fill](const hosting::EntryPoints &e, LPSLOT s) {
-            Buffer bytes = Filled(kLargest, fill);
-            send(e, s, bytes->data(), Len(bytes));
-          });
-    }
-  }
+}
+template <> void AddEdges<EntryPointId::PLUGCOMMAND>(std::vector<Call> &calls) {
+  AddByteEdges(calls, "PLUGCOMMAND",
+               [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
+                  std::uint16_t n) { e.PLUGCOMMAND(s, d, n); });
+}
+template <> void AddEdges<EntryPointId::PLUGRECEIVE>(std::vector<Call> &calls) {
+  AddByteEdges(calls, "PLUGRECEIVE",
+               [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
+                  std::uint16_t n) { e.PLUGRECEIVE(s, d, n, 0xFFFFFFFF); });
+}
+template <>
+void AddEdges<EntryPointId::PLUGBROADCAST>(std::vector<Call> &calls) {
+  AddByteEdges(calls, "PLUGBROADCAST",
+               [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
+                  std::uint16_t n) { e.PLUGBROADCAST(s, d, n); });
 
   // Broadcasts shorter than their layout asks for.
   const TsBroadEnter user = Announcement(7, 4000, 3, "short");
@@ -195,7 +247,8 @@ std::vector<Call> Calls() {
       {"an enter whose names have no NUL", UnterminatedEnter(), 114},
   };
   for (const auto &message : short_ones) {
-    add(std::string("PLUGBROADCAST(slot, ") + message.what + ", " +
+    Add(calls,
+        std::string("PLUGBROADCAST(slot, ") + message.what + ", " +
             std::to_string(message.len) + ")",
         [bytes = message.bytes,
          len = message.len](const hosting::EntryPoints &e, LPSLOT s) {
@@ -203,6 +256,13 @@ std::vector<Call> Calls() {
           e.PLUGBROADCAST(s, held->data(), Len(held));
         });
   }
+}
+
+// Every entry point's edges, in the list's order.
+std::vector<Call> Calls() {
+  std::vector<Call> calls;
+  hosting::ForEachEntryPoint(
+      [&calls]<EntryPointId id>() { AddEdges<id>(calls); });
   return calls;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/entry_points.h"
+#include "tools/hosting/entry_point_id.h"
 #include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/watched_buffer.h"
@@ -96,93 +97,159 @@ void CheckRegistersOnce(CheckRun &run) {
   DestroyAndJudge(run, module, second, "slot 2");
 }
 
-void CheckNoObject(CheckRun &run) {
-  CheckedModule module(run);
-  if (!module.IsOpen()) {
-    return;
-  }
-  const hosting::EntryPoints &e = module.Entry();
-  LPSLOT slot = module.OpenSlot(1);
-  tarselw::Host &host = module.Host();
+namespace {
 
-  using TextBuffer = WatchedBuffer<PLUG_VERIFY_BUFFER_SIZE>;
+using TextBuffer = WatchedBuffer<PLUG_VERIFY_BUFFER_SIZE>;
+
+// An entry point's call on a slot with no object, beside what a module
+// built on the framework answers for it (the entry-point list's neutral
+// defaults).
+struct Answer {
+  std::string call;
+  std::string named; // how the note names it
+  long framework;    // kNoResult for the entry points that return nothing
+  std::function<long()> invoke;
+};
+constexpr long kNoResult = -1;
+
+// What the calls are made with.
+struct NoObjectCalls {
+  NoObjectCalls(const hosting::EntryPoints &entry, LPSLOT on)
+      : e(entry), slot(on) {}
+
+  const hosting::EntryPoints &e;
+  LPSLOT slot;
+  std::vector<Answer> answers;
   TextBuffer texts[4];
   char name[PLUG_TITLE_BUFFER_SIZE] = "";
   char dest[PLUG_TITLE_BUFFER_SIZE] = "";
   std::uint8_t bytes[4] = {1, 0, 0, 0};
   RECT rect{0, 0, 80, 25};
-  char in[] = "";
+  char in[1] = "";
   char out[PLUG_TITLE_BUFFER_SIZE] = "";
 
-  // Each call with what a module built on the framework answers (the
-  // entry-point list's neutral defaults).  Another module may answer
-  // otherwise; that is worth a note, not a failure, since a host takes any
-  // answer for a slot with no object.
-  struct Answer {
-    const char *call;
-    const char *named; // how the note names it
-    long framework;    // kNoResult for the entry points that return nothing
-    std::function<long()> invoke;
-  };
-  constexpr long kNoResult = -1;
-  const Answer answers[] = {
-      {"PLUGPROCESS(slot)", "PLUGPROCESS", plug_default::PLUGPROCESS(slot),
-       [&] { return e.PLUGPROCESS(slot); }},
-      {"PLUGUNIQUE(slot, \"\", out)", "PLUGUNIQUE",
-       plug_default::PLUGUNIQUE(slot, in, out),
-       [&] { return e.PLUGUNIQUE(slot, in, out); }},
-      {"PLUGDIALOG(slot, 1)", "PLUGDIALOG", plug_default::PLUGDIALOG(slot, 1),
-       [&] { return e.PLUGDIALOG(slot, 1); }},
-      {"PLUGBUTTON(slot, 1)", "PLUGBUTTON", plug_default::PLUGBUTTON(slot, 1),
-       [&] { return e.PLUGBUTTON(slot, 1); }},
-      {"PLUGDATA(slot, 0, null)", "PLUGDATA",
-       plug_default::PLUGDATA(slot, 0, nullptr),
-       [&] { return e.PLUGDATA(slot, 0, nullptr); }},
-      {"PLUGMOUSE(slot, 1, 10, 10)", "PLUGMOUSE",
-       plug_default::PLUGMOUSE(slot, 1, 10, 10),
-       [&] { return e.PLUGMOUSE(slot, 1, 10, 10); }},
-      {"PLUGDLLSIZE(slot)", "PLUGDLLSIZE", plug_default::PLUGDLLSIZE(slot),
-       [&] { return e.PLUGDLLSIZE(slot); }},
-      {"PLUGNEXTDLL(slot, name, 255, dest, 255)", "PLUGNEXTDLL",
-       plug_default::PLUGNEXTDLL(slot, name, 255, dest, 255),
-       [&] { return e.PLUGNEXTDLL(slot, name, 255, dest, 255); }},
-      {"PLUGDLLVERIFY(slot, 1, null, ...)", "PLUGDLLVERIFY(curOS 1)",
-       plug_default::PLUGDLLVERIFY(slot, 1, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr),
-       [&] {
-         return e.PLUGDLLVERIFY(slot, 1, nullptr, texts[0].data(),
-                                texts[1].data(), texts[2].data(),
-                                texts[3].data());
-       }},
-      {"PLUGDLLVERIFY(slot, 0, null, ...)", "PLUGDLLVERIFY(curOS 0)",
-       plug_default::PLUGDLLVERIFY(slot, 0, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr),
-       [&] {
-         return e.PLUGDLLVERIFY(slot, 0, nullptr, texts[0].data(),
-                                texts[1].data(), texts[2].data(),
-                                texts[3].data());
-       }},
-      {"PLUGCOMMAND(slot, bytes, 4)", "PLUGCOMMAND",
-       plug_default::PLUGCOMMAND(slot, bytes, 4),
-       [&] { return e.PLUGCOMMAND(slot, bytes, 4); }},
-      {"PLUGBROADCAST(slot, bytes, 4)", "PLUGBROADCAST",
-       plug_default::PLUGBROADCAST(slot, bytes, 4),
-       [&] { return e.PLUGBROADCAST(slot, bytes, 4); }},
-      {"PLUGRECEIVE(slot, bytes, 4, 7)", "PLUGRECEIVE",
-       plug_default::PLUGRECEIVE(slot, bytes, 4, 7),
-       [&] { return e.PLUGRECEIVE(slot, bytes, 4, 7); }},
-      {"PLUGACTIVATE(slot, 1)", "PLUGACTIVATE", kNoResult,
-       [&] { return e.PLUGACTIVATE(slot, 1), kNoResult; }},
-      {"PLUGPAINT(slot, null, 1, rect)", "PLUGPAINT", kNoResult,
-       [&] { return e.PLUGPAINT(slot, nullptr, 1, &rect), kNoResult; }},
-      {"PLUGRESIZE(slot, 80, 25)", "PLUGRESIZE", kNoResult,
-       [&] { return e.PLUGRESIZE(slot, 80, 25), kNoResult; }},
-      {"PLUGDESTROY(slot)", "PLUGDESTROY", kNoResult,
-       [&] { return e.PLUGDESTROY(slot), kNoResult; }},
-  };
+  void Add(std::string call, std::string named, long framework,
+           std::function<long()> invoke) {
+    answers.push_back(
+        {std::move(call), std::move(named), framework, std::move(invoke)});
+  }
+};
+
+using hosting::EntryPointId;
+
+// Each entry point's calls for a slot with no object.  The primary
+// template has no body: a row added to the entry-point list does not
+// compile until it says here what it answers, or why it is not asked.
+template <EntryPointId> void Ask(NoObjectCalls &) = delete;
+
+// Not a slot's: the module's start and end.  PLUGTYPE makes the object
+// (register-once); PLUGDESTROY comes last, in CheckNoObject.
+template <> void Ask<EntryPointId::WEP>(NoObjectCalls &) {}
+template <> void Ask<EntryPointId::LIBMAIN>(NoObjectCalls &) {}
+template <> void Ask<EntryPointId::PLUGTYPE>(NoObjectCalls &) {}
+template <> void Ask<EntryPointId::PLUGDESTROY>(NoObjectCalls &) {}
+
+template <> void Ask<EntryPointId::PLUGPROCESS>(NoObjectCalls &c) {
+  c.Add("PLUGPROCESS(slot)", "PLUGPROCESS", plug_default::PLUGPROCESS(c.slot),
+        [&c] { return c.e.PLUGPROCESS(c.slot); });
+}
+template <> void Ask<EntryPointId::PLUGUNIQUE>(NoObjectCalls &c) {
+  c.Add("PLUGUNIQUE(slot, \"\", out)", "PLUGUNIQUE",
+        plug_default::PLUGUNIQUE(c.slot, c.in, c.out),
+        [&c] { return c.e.PLUGUNIQUE(c.slot, c.in, c.out); });
+}
+template <> void Ask<EntryPointId::PLUGDIALOG>(NoObjectCalls &c) {
+  c.Add("PLUGDIALOG(slot, 1)", "PLUGDIALOG",
+        plug_default::PLUGDIALOG(c.slot, 1),
+        [&c] { return c.e.PLUGDIALOG(c.slot, 1); });
+}
+template <> void Ask<EntryPointId::PLUGBUTTON>(NoObjectCalls &c) {
+  c.Add("PLUGBUTTON(slot, 1)", "PLUGBUTTON",
+        plug_default::PLUGBUTTON(c.slot, 1),
+        [&c] { return c.e.PLUGBUTTON(c.slot, 1); });
+}
+template <> void Ask<EntryPointId::PLUGDATA>(NoObjectCalls &c) {
+  c.Add("PLUGDATA(slot, 0, null)", "PLUGDATA",
+        plug_default::PLUGDATA(c.slot, 0, nullptr),
+        [&c] { return c.e.PLUGDATA(c.slot, 0, nullptr); });
+}
+template <> void Ask<EntryPointId::PLUGMOUSE>(NoObjectCalls &c) {
+  c.Add("PLUGMOUSE(slot, 1, 10, 10)", "PLUGMOUSE",
+        plug_default::PLUGMOUSE(c.slot, 1, 10, 10),
+        [&c] { return c.e.PLUGMOUSE(c.slot, 1, 10, 10); });
+}
+template <> void Ask<EntryPointId::PLUGDLLSIZE>(NoObjectCalls &c) {
+  c.Add("PLUGDLLSIZE(slot)", "PLUGDLLSIZE", plug_default::PLUGDLLSIZE(c.slot),
+        [&c] { return c.e.PLUGDLLSIZE(c.slot); });
+}
+template <> void Ask<EntryPointId::PLUGNEXTDLL>(NoObjectCalls &c) {
+  c.Add("PLUGNEXTDLL(slot, name, 255, dest, 255)", "PLUGNEXTDLL",
+        plug_default::PLUGNEXTDLL(c.slot, c.name, 255, c.dest, 255),
+        [&c] { return c.e.PLUGNEXTDLL(c.slot, c.name, 255, c.dest, 255); });
+}
+template <> void Ask<EntryPointId::PLUGDLLVERIFY>(NoObjectCalls &c) {
+  for (const std::uint32_t os : {1u, 0u}) {
+    const std::string code = std::to_string(os);
+    c.Add("PLUGDLLVERIFY(slot, " + code + ", null, ...)",
+          "PLUGDLLVERIFY(curOS " + code + ")",
+          plug_default::PLUGDLLVERIFY(c.slot, os, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr),
+          [&c, os] {
+            return c.e.PLUGDLLVERIFY(c.slot, os, nullptr, c.texts[0].data(),
+                                     c.texts[1].data(), c.texts[2].data(),
+                                     c.texts[3].data());
+          });
+  }
+}
+template <> void Ask<EntryPointId::PLUGCOMMAND>(NoObjectCalls &c) {
+  c.Add("PLUGCOMMAND(slot, bytes, 4)", "PLUGCOMMAND",
+        plug_default::PLUGCOMMAND(c.slot, c.bytes, 4),
+        [&c] { return c.e.PLUGCOMMAND(c.slot, c.bytes, 4); });
+}
+template <> void Ask<EntryPointId::PLUGBROADCAST>(NoObjectCalls &c) {
+  c.Add("PLUGBROADCAST(slot, bytes, 4)", "PLUGBROADCAST",
+        plug_default::PLUGBROADCAST(c.slot, c.bytes, 4),
+        [&c] { return c.e.PLUGBROADCAST(c.slot, c.bytes, 4); });
+}
+template <> void Ask<EntryPointId::PLUGACTIVATE>(NoObjectCalls &c) {
+  c.Add("PLUGACTIVATE(slot, 1)", "PLUGACTIVATE", kNoResult,
+        [&c] { return c.e.PLUGACTIVATE(c.slot, 1), kNoResult; });
+}
+template <> void Ask<EntryPointId::PLUGPAINT>(NoObjectCalls &c) {
+  c.Add("PLUGPAINT(slot, null, 1, rect)", "PLUGPAINT", kNoResult,
+        [&c] { return c.e.PLUGPAINT(c.slot, nullptr, 1, &c.rect), kNoResult; });
+}
+template <> void Ask<EntryPointId::PLUGRESIZE>(NoObjectCalls &c) {
+  c.Add("PLUGRESIZE(slot, 80, 25)", "PLUGRESIZE", kNoResult,
+        [&c] { return c.e.PLUGRESIZE(c.slot, 80, 25), kNoResult; });
+}
+template <> void Ask<EntryPointId::PLUGRECEIVE>(NoObjectCalls &c) {
+  c.Add("PLUGRECEIVE(slot, bytes, 4, 7)", "PLUGRECEIVE",
+        plug_default::PLUGRECEIVE(c.slot, c.bytes, 4, 7),
+        [&c] { return c.e.PLUGRECEIVE(c.slot, c.bytes, 4, 7); });
+}
+
+} // namespace
+
+void CheckNoObject(CheckRun &run) {
+  CheckedModule module(run);
+  if (!module.IsOpen()) {
+    return;
+  }
+  LPSLOT slot = module.OpenSlot(1);
+  tarselw::Host &host = module.Host();
+
+  // Each call with what a module built on the framework answers.  Another
+  // module may answer otherwise; that is worth a note, not a failure,
+  // since a host takes any answer for a slot with no object.  The object
+  // is destroyed last.
+  NoObjectCalls calls(module.Entry(), slot);
+  hosting::ForEachEntryPoint([&calls]<EntryPointId id>() { Ask<id>(calls); });
+  calls.Add("PLUGDESTROY(slot)", "PLUGDESTROY", kNoResult,
+            [&calls] { return calls.e.PLUGDESTROY(calls.slot), kNoResult; });
 
   std::string differ;
-  for (const Answer &answer : answers) {
+  for (const Answer &answer : calls.answers) {
     host.ClearCalls();
     run.Step(answer.call);
     const long result = answer.invoke();
@@ -197,7 +264,7 @@ void CheckNoObject(CheckRun &run) {
   if (!differ.empty()) {
     run.Note("answers differ from the framework's defaults: " + differ);
   }
-  for (const TextBuffer &text : texts) {
+  for (const TextBuffer &text : calls.texts) {
     if (!run.Expect(text == TextBuffer(),
                     "PLUGDLLVERIFY wrote into its text "
                     "buffers for a slot with no object")) {
