@@ -41,11 +41,12 @@ void DateText(const char *service, std::string (*format)(std::uint32_t),
               std::uint16_t limit) noexcept {
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
-    const std::string stored = CopyLimited(dst, limit, format(value));
+    const std::string stored = Limited(dst, limit, format(value));
     if (Watched()) {
       Record(service, SlotNumber(state),
              {Arg("value", value), Arg("limit", limit)}, Quote(stored));
     }
+    Store(dst, stored);
   });
 }
 

@@ -47,17 +47,23 @@ inline std::string Arg(const char *name, std::uint64_t value) {
   return std::string(name) + "=" + std::to_string(value);
 }
 
-// Writes at most `limit` characters of `value` and a NUL into `dst`;
-// returns what it wrote.
-inline std::string CopyLimited(char *dst, std::uint16_t limit,
-                               const std::string &value) {
-  if (dst == nullptr) {
-    return {};
+// What a text service writes of `value` into `dst`: at most `limit`
+// characters (and a NUL); nothing for a null `dst`.
+inline std::string Limited(const char *dst, std::uint16_t limit,
+                           const std::string &value) {
+  return dst == nullptr
+             ? std::string()
+             : value.substr(0, std::min<std::size_t>(value.size(), limit));
+}
+
+// Writes `text` and a NUL into `dst`, unless it is null.  The services
+// record a call before they write, so a watcher of the calls knows which
+// one a write past the module's buffer belongs to.
+inline void Store(char *dst, const std::string &text) {
+  if (dst != nullptr) {
+    std::memcpy(dst, text.data(), text.size());
+    dst[text.size()] = '\0';
   }
-  const std::size_t n = std::min<std::size_t>(value.size(), limit);
-  std::memcpy(dst, value.data(), n);
-  dst[n] = '\0';
-  return value.substr(0, n);
 }
 
 inline void Record(std::string service, int slot,

@@ -21,10 +21,11 @@ void GetText(const char *service, LPSLOT slot, char *dst, std::uint16_t limit,
   Guarded([&] {
     SlotState *state = TheHost().Find(slot);
     const std::string stored =
-        CopyLimited(dst, limit, state ? field(*state) : std::string());
+        Limited(dst, limit, state ? field(*state) : std::string());
     if (Watched()) {
       Record(service, SlotNumber(state), {Arg("limit", limit)}, Quote(stored));
     }
+    Store(dst, stored);
   });
 }
 

@@ -25,6 +25,12 @@ struct CheckContext {
   std::string work_dir;
   // Where TMPDIR, TMP and TEMP point in the child: a directory of its own.
   std::string temp_dir;
+  // The module's instrumented copy (instrumented_run.h), or empty.
+  std::string checked_path;
+  // Where the sanitizers of an instrumented run write their reports.
+  std::string report_dir;
+  // This run has loaded the instrumented copy as module_path.
+  bool instrumented = false;
 };
 
 // What the child is doing, in memory shared with the parent, which reads
@@ -84,6 +90,8 @@ struct Check {
   std::string description;
   std::chrono::milliseconds time_limit;
   void (*body)(CheckRun &run);
+  // Runs on the instrumented copy when there is one.
+  bool instrumented = false;
 };
 
 } // namespace validator

@@ -65,6 +65,11 @@ const std::vector<Check> &AllChecks() {
        "PLUGPROCESS twice in a scratch directory leaves it as a host "
        "expects and adds nothing beside it, above it or in TMPDIR",
        kUsualCheckTime, CheckProcess},
+      {"field-limits", kUsualLevel,
+       "every caller's field and board setting as long as the getter's "
+       "limit lets the host write, through PLUGPROCESS and the other "
+       "requests; on the instrumented copy when there is one",
+       kUsualCheckTime, CheckFieldLimits, true},
       {"fuzz", kUsualLevel,
        Grouped(kFuzzInputs) +
            " seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE inputs",

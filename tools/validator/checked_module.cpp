@@ -76,6 +76,9 @@ void CheckedModule::ResetTally() noexcept {
 }
 
 void CheckedModule::Count(const tarselw::ServiceCall &call) {
+  if (watcher_) {
+    watcher_(call);
+  }
   ++total_calls_;
   const auto it = tally_.find(call.service);
   if (it != tally_.end()) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,11 @@ public:
   int Tally(std::string_view service) const noexcept;
   int TotalCalls() const noexcept { return total_calls_; }
   void ResetTally() noexcept;
+  // Shows every service call to `watcher` too, as the module makes it
+  // (a text getter before it writes); null for none.
+  void WatchCalls(std::function<void(const tarselw::ServiceCall &)> watcher) {
+    watcher_ = std::move(watcher);
+  }
 
 private:
   void Count(const tarselw::ServiceCall &call);
@@ -62,6 +68,7 @@ private:
   int start_result_ = 0;
   std::map<std::string, int, std::less<>> tally_;
   int total_calls_ = 0;
+  std::function<void(const tarselw::ServiceCall &)> watcher_;
   int unknown_slot_calls_ = 0;
   std::string first_unknown_slot_call_;
 };

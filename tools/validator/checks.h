@@ -21,6 +21,7 @@ void CheckLifecycle(CheckRun &run);
 void CheckLifecycleWithUsers(CheckRun &run);
 void CheckBoundaries(CheckRun &run);
 void CheckProcess(CheckRun &run);
+void CheckFieldLimits(CheckRun &run);
 void CheckFuzz(CheckRun &run);
 void CheckFuzzThorough(CheckRun &run);
 

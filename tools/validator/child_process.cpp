@@ -17,7 +17,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
+#include "tools/validator/instrumented_run.h"
 #include "tools/validator/interruption.h"
 #include "tools/validator/stray_processes.h"
 
@@ -121,6 +123,10 @@ private:
     run.Skip("cannot have a process group of its own");
   } else if (::chdir(context.work_dir.c_str()) != 0) {
     run.Skip("cannot enter " + context.work_dir + ": " + std::strerror(errno));
+  } else if (check.instrumented && !context.checked_path.empty()) {
+    // Comes back only when the copy cannot be run: the module instead.
+    run.Note(StartInstrumented(check, context, channel));
+    check.body(run);
   } else {
     check.body(run);
   }
@@ -303,9 +309,24 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
     report.last_step = std::move(step);
   }
 
+  std::optional<SanitizerReport> sanitized;
+  if (check.instrumented && !context.checked_path.empty() &&
+      !report.interrupted) {
+    sanitized = SanitizerFinding(context, report.last_step);
+  }
   if (report.interrupted) {
     report.outcome = Outcome::kSkipped;
     report.ending = "interrupted; killed";
+  } else if (sanitized) {
+    // The sanitizer ended the child: its report says why.
+    if (sanitized->crash) {
+      report.outcome = Outcome::kCrashed;
+      report.ending = sanitized->finding;
+      report.last_step.clear(); // named in the finding
+    } else {
+      report.outcome = Outcome::kFailed;
+      report.findings.push_back(sanitized->finding);
+    }
   } else if (!exited) {
     report.outcome = Outcome::kTimedOut;
     char seconds[32];

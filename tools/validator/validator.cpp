@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "tools/validator/checks.h"
 #include "tools/validator/child_process.h"
+#include "tools/validator/instrumented_run.h"
 #include "tools/validator/interruption.h"
 #include "tools/validator/junit_report.h"
 
@@ -103,6 +105,25 @@ std::vector<const Check *> Selected(const Options &options) {
 
 } // namespace
 
+void RunHere(const Options &options) {
+  const auto &all = AllChecks();
+  const auto check = std::find_if(all.begin(), all.end(), [&](const Check &c) {
+    return !options.only.empty() && options.only.front() == c.name;
+  });
+  if (check == all.end() || !options.run_here_channel) {
+    ::_exit(kUsageError);
+  }
+  CheckContext context;
+  context.module_path = options.module_path;
+  context.seed = options.seed.value_or(0);
+  std::error_code ec;
+  context.work_dir = fs::current_path(ec).string();
+  const char *temp = ::getenv("TMPDIR");
+  context.temp_dir = temp != nullptr ? temp : "";
+  context.instrumented = true;
+  validator::RunHere(*check, context, *options.run_here_channel);
+}
+
 void ListChecks(std::ostream &out) {
   for (const Check &check : AllChecks()) {
     out << "level " << check.level << "  " << std::left << std::setw(17)
@@ -129,6 +150,9 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
 
   CheckContext context;
   context.module_path = ModulePathForChildren(options.module_path);
+  context.checked_path = options.checked_path
+                             ? ModulePathForChildren(*options.checked_path)
+                             : CheckedCopyBeside(context.module_path);
   context.seed = options.seed ? *options.seed : std::random_device{}();
   out << "validating " << context.module_path;
   if (options.only.empty()) {
@@ -156,9 +180,13 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
     } else {
       context.work_dir = work_root + "/" + check->name;
       context.temp_dir = work_root + "/" + check->name + ".tmp";
+      context.report_dir = work_root + "/" + check->name + ".reports";
       std::error_code ec;
       fs::create_directory(context.work_dir, ec);
       fs::create_directory(context.temp_dir, ec);
+      if (check->instrumented) {
+        fs::create_directory(context.report_dir, ec);
+      }
       const auto limit = options.timeout_seconds
                              ? std::chrono::milliseconds(static_cast<long>(
                                    *options.timeout_seconds * 1000))

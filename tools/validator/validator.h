@@ -23,6 +23,11 @@ struct Options {
   std::vector<std::string> only;
   // Also write the results here as JUnit XML.
   std::optional<std::string> junit_path;
+  // The module's instrumented copy; by default the one beside it, if any.
+  std::optional<std::string> checked_path;
+  // Set in the fresh process of an instrumented run (instrumented_run.h):
+  // the channel to report the one check over.
+  std::optional<int> run_here_channel;
 };
 
 inline constexpr int kAllPassed = 0;
@@ -35,6 +40,10 @@ inline constexpr int kUnusableFile = 3;
 // failed, crashed or timed out, kUsageError when it could not start,
 // kUnusableFile when the report it was to write could not be written.
 int Validate(const Options &options, std::ostream &out, std::ostream &err);
+
+// In the fresh process of an instrumented run: runs the one check named
+// in `options.only` on `options.module_path` and ends the process.
+[[noreturn]] void RunHere(const Options &options);
 
 // The checks, one line each, in the order they run.
 void ListChecks(std::ostream &out);

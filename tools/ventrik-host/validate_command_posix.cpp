@@ -92,16 +92,32 @@ Command AddValidateCommand(CLI::App &app) {
   sub->add_option("--junit", options->junit_path,
                   "Also write the results to this file as JUnit XML, which "
                   "CI systems show");
+  sub->add_option("--checked", options->checked_path,
+                  "The module's instrumented copy (AddressSanitizer, UBSan), "
+                  "which the checks of fields at their limits run; by "
+                  "default NAME.checked.so beside the module, if there");
+  // The fresh process of a check on the instrumented copy.
+  sub->add_option("--run-here", options->run_here_channel)->group("");
   sub->add_flag("--list", *list, "List the checks and exit");
   return {sub, [options, list] {
             if (*list) {
               validator::ListChecks(std::cout);
               return 0;
             }
+            if (options->run_here_channel) {
+              validator::RunHere(*options);
+            }
             if (const std::string why = UnusableFile(options->module_path);
                 !why.empty()) {
               return Fail(ExitStatus::kUnusableFile, "validate",
                           "no module: " + why);
+            }
+            if (options->checked_path) {
+              if (const std::string why = UnusableFile(*options->checked_path);
+                  !why.empty()) {
+                return Fail(ExitStatus::kUnusableFile, "validate",
+                            "no instrumented copy: " + why);
+              }
             }
             return validator::Validate(*options, std::cout, std::cerr);
           }};

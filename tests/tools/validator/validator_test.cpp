@@ -76,12 +76,12 @@ class VariantTest : public ::testing::TestWithParam<const char *> {};
 TEST_P(VariantTest, PassesEveryCheckAtTheThoroughLevel) {
   const ValidatorRun run = Validate(GetParam(), "--level 3");
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.outcomes.size(), 12u) << run.output;
+  EXPECT_EQ(run.outcomes.size(), 13u) << run.output;
   for (const auto &[name, outcome] : run.outcomes) {
     EXPECT_EQ(outcome, "passed") << name << "\n" << run.output;
   }
   EXPECT_THAT(run.output,
-              HasSubstr("12 checks: 12 passed, 0 failed, 0 skipped, 0 crashed, "
+              HasSubstr("13 checks: 13 passed, 0 failed, 0 skipped, 0 crashed, "
                         "0 timed out"));
 }
 
@@ -126,8 +126,9 @@ TEST_P(BrokenModuleTest, IsCaughtByTheCheckMeantForIt) {
 const Broken kBroken[] = {
     {"broken-crash-in-process.so",
      "",
-     {{"process", "crashed"}},
-     {"during: PLUGPROCESS, first run"}},
+     {{"process", "crashed"}, {"field-limits", "crashed"}},
+     {"during: PLUGPROCESS, first run",
+      "AddressSanitizer: SEGV, during: PLUGPROCESS\n"}},
     {"broken-leak-per-object.so",
      "--level 3",
      {{"lifecycle", "failed"}, {"lifecycle-users", "failed"}},
@@ -158,6 +159,7 @@ const Broken kBroken[] = {
       {"lifecycle", "skipped"},
       {"boundaries", "skipped"},
       {"process", "skipped"},
+      {"field-limits", "skipped"},
       {"fuzz", "skipped"}},
      {"missing entry points: PLUGPROCESS, PLUGDESTROY",
       "the module does not load: this check and those below it are skipped"}},
@@ -173,6 +175,7 @@ const Broken kBroken[] = {
       {"lifecycle", "crashed"},
       {"boundaries", "crashed"},
       {"process", "crashed"},
+      {"field-limits", "crashed"},
       {"fuzz", "crashed"}},
      {"PLUGTYPE on slot 1 wrote past the 256 bytes of the title buffer",
       ", during: PLUGTYPE\n",
@@ -181,8 +184,15 @@ const Broken kBroken[] = {
       "(framework: 1), PLUGDIALOG 0 (framework: 2)"}},
     {"broken-forks-in-process.so",
      "",
-     {{"process", "failed"}},
+     {{"process", "failed"}, {"field-limits", "failed"}},
      {"left 2 processes running, now killed: "}},
+    // A getter asked for more than the buffer holds: the instrumented
+    // copy beside the module shows the write past it.
+    {"broken-field-limit.so",
+     "",
+     {{"field-limits", "failed"}},
+     {"TsGetUserFirst(limit 60) overran the module's buffer during "
+      "PLUGPROCESS (AddressSanitizer: stack-buffer-overflow, WRITE of size"}},
     // The module file: no version resource, a description the host does
     // not take, a size that is not the file's.
     {"broken-no-resource.so",
@@ -239,7 +249,7 @@ TEST(ValidatorTest, LevelsRunTheQuickChecksFirst) {
   EXPECT_EQ(quick.outcomes.size(), 6u) << quick.output;
   EXPECT_EQ(quick.outcomes.count("fuzz"), 0u);
   const ValidatorRun usual = Validate("Ventrik.so", "");
-  EXPECT_EQ(usual.outcomes.size(), 10u) << usual.output;
+  EXPECT_EQ(usual.outcomes.size(), 11u) << usual.output;
   EXPECT_LT(usual.output.find("version-query"), usual.output.find("fuzz"));
 }
 
@@ -249,6 +259,26 @@ TEST(ValidatorTest, TheModuleMayFollowTheOptions) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.outcomes.size(), 2u) << run.output;
   EXPECT_EQ(run.outcomes.at("process"), "passed") << run.output;
+}
+
+// Without a copy the check runs on the module and says what it cannot
+// see; --checked names a copy that is not beside the module.
+TEST(ValidatorTest, FieldLimitsRunTheCopyItIsGiven) {
+  const ValidatorRun plain =
+      Validate("broken-no-resource.so", "--check field-limits");
+  EXPECT_EQ(plain.status, 0) << plain.output;
+  EXPECT_THAT(plain.output,
+              HasSubstr("no instrumented copy (NAME.checked.so beside the "
+                        "module, or --checked FILE): a write past a buffer "
+                        "that does not crash the module goes unseen"));
+  const ValidatorRun named =
+      Validate("broken-no-resource.so",
+               "--check field-limits --checked '" +
+                   BuildPath("broken-field-limit.checked.so") + "'");
+  EXPECT_EQ(named.status, 1) << named.output;
+  EXPECT_THAT(named.output, HasSubstr("TsGetUserFirst(limit 60) overran"));
+  EXPECT_EQ(Validate("Ventrik.so", "--checked nonesuch.so 2>/dev/null").status,
+            3);
 }
 
 TEST(ValidatorTest, BadUsageExitsWithTwo) {
