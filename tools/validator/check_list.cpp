@@ -70,6 +70,10 @@ const std::vector<Check> &AllChecks() {
        "limit lets the host write, through PLUGPROCESS and the other "
        "requests; on the instrumented copy when there is one",
        kUsualCheckTime, CheckFieldLimits, true},
+      {"dialogs", kUsualLevel,
+       "every dialog begun is shown before the request returns, every item "
+       "goes into a dialog begun and lies within it",
+       kUsualCheckTime, CheckDialogs},
       {"fuzz", kUsualLevel,
        Grouped(kFuzzInputs) +
            " seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE inputs",

@@ -22,6 +22,7 @@ void CheckLifecycleWithUsers(CheckRun &run);
 void CheckBoundaries(CheckRun &run);
 void CheckProcess(CheckRun &run);
 void CheckFieldLimits(CheckRun &run);
+void CheckDialogs(CheckRun &run);
 void CheckFuzz(CheckRun &run);
 void CheckFuzzThorough(CheckRun &run);
 

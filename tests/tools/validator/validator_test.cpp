@@ -76,12 +76,12 @@ class VariantTest : public ::testing::TestWithParam<const char *> {};
 TEST_P(VariantTest, PassesEveryCheckAtTheThoroughLevel) {
   const ValidatorRun run = Validate(GetParam(), "--level 3");
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.outcomes.size(), 13u) << run.output;
+  EXPECT_EQ(run.outcomes.size(), 14u) << run.output;
   for (const auto &[name, outcome] : run.outcomes) {
     EXPECT_EQ(outcome, "passed") << name << "\n" << run.output;
   }
   EXPECT_THAT(run.output,
-              HasSubstr("13 checks: 13 passed, 0 failed, 0 skipped, 0 crashed, "
+              HasSubstr("14 checks: 14 passed, 0 failed, 0 skipped, 0 crashed, "
                         "0 timed out"));
 }
 
@@ -126,7 +126,9 @@ TEST_P(BrokenModuleTest, IsCaughtByTheCheckMeantForIt) {
 const Broken kBroken[] = {
     {"broken-crash-in-process.so",
      "",
-     {{"process", "crashed"}, {"field-limits", "crashed"}},
+     {{"process", "crashed"},
+      {"field-limits", "crashed"},
+      {"dialogs", "crashed"}},
      {"during: PLUGPROCESS, first run",
       "AddressSanitizer: SEGV, during: PLUGPROCESS\n"}},
     {"broken-leak-per-object.so",
@@ -160,6 +162,7 @@ const Broken kBroken[] = {
       {"boundaries", "skipped"},
       {"process", "skipped"},
       {"field-limits", "skipped"},
+      {"dialogs", "skipped"},
       {"fuzz", "skipped"}},
      {"missing entry points: PLUGPROCESS, PLUGDESTROY",
       "the module does not load: this check and those below it are skipped"}},
@@ -176,6 +179,7 @@ const Broken kBroken[] = {
       {"boundaries", "crashed"},
       {"process", "crashed"},
       {"field-limits", "crashed"},
+      {"dialogs", "crashed"},
       {"fuzz", "crashed"}},
      {"PLUGTYPE on slot 1 wrote past the 256 bytes of the title buffer",
       ", during: PLUGTYPE\n",
@@ -184,7 +188,7 @@ const Broken kBroken[] = {
       "(framework: 1), PLUGDIALOG 0 (framework: 2)"}},
     {"broken-forks-in-process.so",
      "",
-     {{"process", "failed"}, {"field-limits", "failed"}},
+     {{"process", "failed"}, {"field-limits", "failed"}, {"dialogs", "failed"}},
      {"left 2 processes running, now killed: "}},
     // A getter asked for more than the buffer holds: the instrumented
     // copy beside the module shows the write past it.
@@ -193,6 +197,23 @@ const Broken kBroken[] = {
      {{"field-limits", "failed"}},
      {"TsGetUserFirst(limit 60) overran the module's buffer during "
       "PLUGPROCESS (AddressSanitizer: stack-buffer-overflow, WRITE of size"}},
+    // Dialogs: one begun and never shown, an item far outside its dialog,
+    // an item with no dialog begun.
+    {"broken-not-shown.so",
+     "",
+     {{"dialogs", "failed"}},
+     {"PLUGPROCESS began the dialog \"Greeting\" (TsNewDialog) and returned "
+      "without showing it (TsExecDialog)"}},
+    {"broken-item-outside.so",
+     "",
+     {{"dialogs", "failed"}},
+     {"PLUGPROCESS added TsItemStatic \"Far away\" at (300, 5) size 100x8, "
+      "which reaches outside its dialog \"Greeting\" of 120x40"}},
+    {"broken-item-without-dialog.so",
+     "",
+     {{"dialogs", "failed"}},
+     {"PLUGPROCESS added TsItemStatic \"Nowhere\" at (5, 5) size 100x8 with "
+      "no dialog begun"}},
     // The module file: no version resource, a description the host does
     // not take, a size that is not the file's.
     {"broken-no-resource.so",
@@ -249,7 +270,7 @@ TEST(ValidatorTest, LevelsRunTheQuickChecksFirst) {
   EXPECT_EQ(quick.outcomes.size(), 6u) << quick.output;
   EXPECT_EQ(quick.outcomes.count("fuzz"), 0u);
   const ValidatorRun usual = Validate("Ventrik.so", "");
-  EXPECT_EQ(usual.outcomes.size(), 11u) << usual.output;
+  EXPECT_EQ(usual.outcomes.size(), 12u) << usual.output;
   EXPECT_LT(usual.output.find("version-query"), usual.output.find("fuzz"));
 }
 
