@@ -212,7 +212,7 @@ function(ventrik_add_plugin target)
       list(APPEND arguments --checked $<TARGET_FILE:${target}_checked>)
     endif()
     add_test(NAME ${target}.validate
-      COMMAND Ventrik::ventrik-host validate ${arguments}
+      COMMAND $<TARGET_FILE:Ventrik::ventrik-host> validate ${arguments}
               --junit ${CMAKE_CURRENT_BINARY_DIR}/${target}.validate.xml
               $<TARGET_FILE:${target}>)
   endif()
