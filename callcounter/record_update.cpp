@@ -2,6 +2,7 @@
 #include "callcounter/record_update.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "callcounter/first_text_line.h"
 
@@ -17,6 +18,8 @@ constexpr std::chrono::milliseconds kBriefWait{250};
 // Rounds of taking the lock again after its file or the record was
 // replaced meanwhile, within the same wait.
 constexpr int kLockRounds = 8;
+// Between tries to replace a record another program holds open.
+constexpr std::chrono::milliseconds kReplacePause{20};
 const char *const kLockSuffix = ".lock";
 const char *const kNewFileSuffix = ".tmp";
 
@@ -304,6 +307,17 @@ void RecordUpdate::Replace(std::string_view contents) {
   if (error == files::Error::kNone) {
     error = PutNewFileInPlace();
   }
+  if (error == files::Error::kInUse) {
+    // Still held open: written in place under the lock instead.
+    (void)fs_.Remove(place_, NewFileName(), files::kNoOwner);
+    error = fs_.Open(place_, place_.name, record_);
+    if (error == files::Error::kNone) {
+      RewriteInPlace(contents);
+      return;
+    }
+    Say(RecordName(), files::Error::kInUse);
+    return;
+  }
   if (error != files::Error::kNone) {
     (void)fs_.Remove(place_, NewFileName(), files::kNoOwner);
     Say(RecordName(), error);
@@ -355,11 +369,20 @@ files::Error RecordUpdate::WriteNewFile(files::Handle file,
   return error;
 }
 
+// Another program holding the record open may keep it from being replaced
+// (Windows): tried again within the wait, then kInUse.
 files::Error RecordUpdate::PutNewFileInPlace() {
   // Closed first: Windows does not replace a file that is open.
   fs_.Close(record_.file);
   record_.file = files::kNoFile;
-  return fs_.Replace(place_, NewFileName());
+  for (;;) {
+    const files::Error error = fs_.Replace(place_, NewFileName());
+    if (error != files::Error::kInUse ||
+        std::chrono::steady_clock::now() >= deadline_) {
+      return error;
+    }
+    std::this_thread::sleep_for(kReplacePause);
+  }
 }
 
 // The lock goes before the directory is synced: the next caller may read

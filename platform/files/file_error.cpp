@@ -32,6 +32,8 @@ const char *ErrorText(Error error) noexcept {
     return "the disk is full";
   case Error::kBusy:
     return "another caller held the lock too long";
+  case Error::kInUse:
+    return "another program holds it open and keeps it from being replaced";
   case Error::kStale:
     return "a stale handle on a network share (the server no longer knows "
            "the file)";

@@ -17,6 +17,7 @@ enum class Error {
   kReadOnly,      // the file, its directory or its file system is read-only
   kNoSpace,       // the disk or the quota is full (blocks or files)
   kBusy,          // someone else held the lock for the whole wait
+  kInUse,         // another program holds it open and keeps it in place
   kStale,         // a handle on a network share that the server forgot
   kNotConnected,  // the network share is not connected
   kFailed,        // anything else: an input/output error, a loop of links

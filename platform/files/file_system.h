@@ -151,7 +151,8 @@ public:
 
   // Puts the file `from` of `place`'s directory in the place of
   // `place.name` in one step: anyone opening it finds either the old file
-  // whole or the new one whole.
+  // whole or the new one whole.  kInUse: another program holds the old
+  // file open in a way that keeps it in place (Windows).
   virtual Error Replace(const Place &place,
                         const std::string &from) noexcept = 0;
   // Returns once `place`'s directory is on the storage device, so that a

@@ -367,13 +367,26 @@ public:
   }
 
   // Write-through: the call returns once the move is on the device.
+  // A record another program holds open without sharing its deletion (an
+  // editor, a backup tool) cannot be replaced: kInUse then, unless the
+  // record is read-only, which is said as such.
   Error Replace(const Place &place, const std::string &from) noexcept override {
     try {
-      return ::MoveFileExA(
-                 Full(place, from).c_str(), Full(place, place.name).c_str(),
-                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
-                 ? Error::kNone
-                 : LastError();
+      const std::string target = Full(place, place.name);
+      if (::MoveFileExA(Full(place, from).c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+          0) {
+        return Error::kNone;
+      }
+      const DWORD code = ::GetLastError();
+      if (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = ::GetFileAttributesA(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+          return Error::kInUse;
+        }
+      }
+      return FromWindows(code);
     } catch (...) {
       return Error::kFailed;
     }

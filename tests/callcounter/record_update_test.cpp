@@ -77,4 +77,27 @@ TEST(RecordUpdateTest, ALeftoverInTheWayIsRemovedOnlyWhenItsOwnerMayLoseIt) {
   }
 }
 
+// A record another program holds open so that it may not be replaced
+// (as on Windows) is tried again within the wait, then written in place
+// under the lock.
+TEST(RecordUpdateTest, ARecordHeldOpenElsewhereIsTriedAgainThenWrittenInPlace) {
+  const std::chrono::milliseconds saved_wait = RecordLockWait();
+  RecordLockWait() = std::chrono::milliseconds(100);
+  for (const int refusals : {2, 1'000'000}) {
+    files::TestFileSystem disk;
+    disk.Put("rec", "5,\"y\"");
+    disk.FailAt(Step::kReplace, refusals, Error::kInUse);
+    {
+      RecordUpdate update(disk, "rec");
+      update.Save("6,\"z\"");
+      EXPECT_TRUE(update.Saved()) << refusals;
+      EXPECT_EQ(update.Problem(), "") << refusals;
+    }
+    EXPECT_EQ(disk.Contents("rec"), "6,\"z\"") << refusals;
+    EXPECT_THAT(disk.Names(), ElementsAre("rec", "rec.lock")) << refusals;
+    EXPECT_EQ(disk.OpenFiles(), 0u) << refusals;
+  }
+  RecordLockWait() = saved_wait;
+}
+
 } // namespace

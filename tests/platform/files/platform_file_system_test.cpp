@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -331,5 +333,32 @@ TEST(CurrentFileSystemTest, AReplacementHoldsForItsScope) {
   }
   EXPECT_EQ(&files::CurrentFileSystem(), &files::PlatformFileSystem());
 }
+
+#ifdef _WIN32
+// A record another program holds open without sharing its deletion (an
+// editor, a backup tool) is not replaced: said as kInUse, so that the call
+// can try again and then write in place; once let go, it is replaced.
+TEST_F(PlatformFileSystemTest, ARecordHeldOpenElsewhereIsSaidToBeInUse) {
+  const std::string target = Path("record.cfg");
+  { std::ofstream(target) << "old"; }
+  files::Place place;
+  ASSERT_EQ(Find(target, place), Error::kNone);
+  HANDLE other = ::CreateFileA(target.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  files::Handle file = files::kNoFile;
+  ASSERT_EQ(files_.CreateExclusive(place, "record.cfg.tmp",
+                                   files::FileSystem::kUsualMode, file),
+            Error::kNone);
+  ASSERT_EQ(files_.Write(file, "new", 3), Error::kNone);
+  files_.Close(file);
+  EXPECT_EQ(files_.Replace(place, "record.cfg.tmp"), Error::kInUse);
+  EXPECT_EQ(Slurp(target), "old");
+  ::CloseHandle(other);
+  EXPECT_EQ(files_.Replace(place, "record.cfg.tmp"), Error::kNone);
+  EXPECT_EQ(Slurp(target), "new");
+}
+#endif
 
 } // namespace
