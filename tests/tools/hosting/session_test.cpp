@@ -162,8 +162,9 @@ TEST(SessionTest, HandsBackEachCaptionAfterItsCall) {
   hosting::RunSession(module, events, options, out);
   EXPECT_THAT(out.str(), HasSubstr("caption 2: Dorvane: call count not saved: "
                                    "call_cnt.cfg: it is read-only\n"));
-  EXPECT_THAT(out.str(), testing::ContainsRegex("shows a window\n(.*\n)*"
-                                                "caption 1: "));
+  // After the call's window, not before it.
+  const std::string text = out.str();
+  EXPECT_LT(text.find("line 1: shows a window"), text.find("caption 1: "));
   EXPECT_EQ(BoardDirectory::Read("call_cnt.cfg"), "41,\"Caller A\"");
 }
 
