@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "callcounter/count_not_saved.h"
 #include "platform/files/platform_file_system.h"
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/demo_board.h"
@@ -22,6 +21,7 @@
 #include "tools/hosting/window_text.h"
 #include "tools/ventrik-host/board_options.h"
 #include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/count_saving.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
 
@@ -80,24 +80,6 @@ void ShowRecord(std::ostream &out) {
   fs.Close(place.directory);
 }
 
-// What the module said on the slot's caption about saving the count.
-int ReportSaving(const std::string &caption) {
-  for (const char *said : {kCountNotSaved, kCountSavedBut}) {
-    const std::size_t at = caption.find(said);
-    if (at != std::string::npos) {
-      std::cerr << "ventrik-host call: the count was "
-                << (said == kCountNotSaved ? "not saved: " : "saved, but ")
-                << hosting::TerminalText(caption.substr(
-                       at + std::char_traits<char>::length(said)))
-                << '\n';
-      if (said == kCountNotSaved) {
-        return ToInt(ExitStatus::kCountNotSaved);
-      }
-    }
-  }
-  return ToInt(ExitStatus::kDone);
-}
-
 int RunCall(const CallOptions &options) {
   int status = 0;
   const auto module = LoadModule(options.board.module, kCommand, status);
@@ -138,7 +120,12 @@ int RunCall(const CallOptions &options) {
     std::cerr << "ventrik-host call: the module showed no window\n";
   }
   ShowRecord(std::cout);
-  return ReportSaving(outcome.caption);
+  const CountSaving saving = ReadCountSaving(outcome.caption);
+  if (!saving.said.empty()) {
+    std::cerr << "ventrik-host call: " << saving.said << '\n';
+  }
+  return ToInt(saving.not_saved ? ExitStatus::kCountNotSaved
+                                : ExitStatus::kDone);
 }
 
 } // namespace

@@ -4,13 +4,12 @@
 #include <iostream>
 #include <memory>
 
-#include "callcounter/count_not_saved.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session.h"
 #include "tools/hosting/session_script.h"
-#include "tools/hosting/terminal_text.h"
 #include "tools/ventrik-host/board_options.h"
 #include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/count_saving.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
 #include "tools/ventrik-host/named_file.h"
@@ -79,18 +78,11 @@ int RunSessionCommand(const SessionArgs &args) {
   // so in its place, as "call" does, and its status too.
   bool count_not_saved = false;
   options.after_process = [&](std::uint16_t line, const std::string &caption) {
-    for (const char *said : {kCountNotSaved, kCountSavedBut}) {
-      const std::size_t at = caption.find(said);
-      if (at == std::string::npos) {
-        continue;
-      }
-      std::cout << "line " << line << ": the count was "
-                << (said == kCountNotSaved ? "not saved: " : "saved, but ")
-                << hosting::TerminalText(caption.substr(
-                       at + std::char_traits<char>::length(said)))
-                << '\n';
-      count_not_saved = count_not_saved || said == kCountNotSaved;
+    const CountSaving saving = ReadCountSaving(caption);
+    if (!saving.said.empty()) {
+      std::cout << "line " << line << ": " << saving.said << '\n';
     }
+    count_not_saved = count_not_saved || saving.not_saved;
   };
   hosting::RunSession(*module, events, options, std::cout);
   return ToInt(count_not_saved ? ExitStatus::kCountNotSaved
