@@ -31,8 +31,9 @@ FirstTextLine ReadFirstTextLine(files::FileSystem &fs,
   std::size_t got = 0;
   const char *stop = nullptr;
   while (got < want && stop == nullptr) {
-    const std::ptrdiff_t n = fs.Read(file.file, bytes.data() + got, want - got);
-    if (n < 0) {
+    std::size_t n = 0;
+    if (fs.Read(file.file, bytes.data() + got, want - got, n) !=
+        files::Error::kNone) {
       return {Outcome::kReadFailed, {}};
     }
     if (n == 0) {

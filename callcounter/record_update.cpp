@@ -363,8 +363,9 @@ files::Error RecordUpdate::WriteNewFile(files::Handle file,
   if (error == files::Error::kNone) {
     error = fs_.Sync(file);
   }
-  if (!fs_.Close(file) && error == files::Error::kNone) {
-    error = files::Error::kFailed;
+  const files::Error closed = fs_.Close(file);
+  if (error == files::Error::kNone) {
+    error = closed;
   }
   return error;
 }

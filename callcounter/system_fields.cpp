@@ -85,7 +85,8 @@ constexpr field_vocabulary::FieldKind KindOf(Format format) {
 constexpr auto kSystemKeywords = [] {
   std::array<field_vocabulary::FieldKeyword, std::size(kSystemFields)> list{};
   for (std::size_t i = 0; i < list.size(); ++i) {
-    list[i] = {kSystemFields[i].keyword, KindOf(kSystemFields[i].format), kSystemFields[i].limit_or_width};
+    list[i] = {kSystemFields[i].keyword, KindOf(kSystemFields[i].format),
+               kSystemFields[i].limit_or_width};
   }
   return list;
 }();

@@ -122,7 +122,8 @@ constexpr field_vocabulary::FieldKind KindOf(Format format) {
 constexpr auto kUserKeywords = [] {
   std::array<field_vocabulary::FieldKeyword, std::size(kUserFields)> list{};
   for (std::size_t i = 0; i < list.size(); ++i) {
-    list[i] = {kUserFields[i].keyword, KindOf(kUserFields[i].format), kUserFields[i].limit_or_width};
+    list[i] = {kUserFields[i].keyword, KindOf(kUserFields[i].format),
+               kUserFields[i].limit_or_width};
   }
   return list;
 }();

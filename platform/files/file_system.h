@@ -3,7 +3,8 @@
 // The platform's own file functions stand behind it: POSIX or Windows
 // (platform_file_system.h), and a scripted double in the tests
 // (test_file_system.h) that can fail or stop at any step.  Every operation
-// answers with a plain result; nothing throws.
+// that can fail answers with an Error (kNone when it did what was asked),
+// its other results in the arguments it is given; nothing throws.
 //
 // A board directory is shared with other users and other machines, so a
 // file is reached in two steps: Find resolves where a path leads once,
@@ -125,10 +126,10 @@ public:
                          std::uint32_t group) noexcept = 0;
   virtual Error SetMode(Handle file, unsigned mode) noexcept = 0;
 
-  // Reads up to `size` bytes into `buffer` from the file's position: the
-  // number read, 0 at the end of the file, -1 on an error.
-  virtual std::ptrdiff_t Read(Handle file, char *buffer,
-                              std::size_t size) noexcept = 0;
+  // Reads up to `size` bytes into `buffer` from the file's position and
+  // puts the number read in `got`: 0 at the end of the file.
+  virtual Error Read(Handle file, char *buffer, std::size_t size,
+                     std::size_t &got) noexcept = 0;
 
   // Creates the new, empty file `name` in `place`'s directory for writing,
   // never through a link and never over an existing file (kExists), with
@@ -147,7 +148,7 @@ public:
   // Returns once what was written is on the storage device.
   virtual Error Sync(Handle file) noexcept = 0;
   // Closes a file or a place's directory; a lock on it is released.
-  virtual bool Close(Handle file) noexcept = 0;
+  virtual Error Close(Handle file) noexcept = 0;
 
   // Puts the file `from` of `place`'s directory in the place of
   // `place.name` in one step: anyone opening it finds either the old file

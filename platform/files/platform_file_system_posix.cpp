@@ -394,12 +394,17 @@ public:
                                                                   : LastError();
   }
 
-  std::ptrdiff_t Read(Handle file, char *buffer,
-                      std::size_t size) noexcept override {
+  Error Read(Handle file, char *buffer, std::size_t size,
+             std::size_t &got) noexcept override {
+    got = 0;
     for (;;) {
       const ssize_t n = ::read(file, buffer, size);
-      if (n >= 0 || errno != EINTR) {
-        return n;
+      if (n >= 0) {
+        got = static_cast<std::size_t>(n);
+        return Error::kNone;
+      }
+      if (errno != EINTR) {
+        return LastError();
       }
     }
   }
@@ -458,8 +463,11 @@ public:
     return ::fdatasync(file) == 0 ? Error::kNone : LastError();
   }
 
-  bool Close(Handle file) noexcept override {
-    return file >= 0 && ::close(file) == 0;
+  Error Close(Handle file) noexcept override {
+    if (file < 0) {
+      return Error::kFailed;
+    }
+    return ::close(file) == 0 ? Error::kNone : LastError();
   }
 
   Error Replace(const Place &place, const std::string &from) noexcept override {

@@ -308,9 +308,15 @@ public:
   }
   Error SetMode(Handle, unsigned) noexcept override { return Error::kNone; }
 
-  std::ptrdiff_t Read(Handle file, char *buffer,
-                      std::size_t size) noexcept override {
-    return ::_read(file, buffer, Portion(size));
+  Error Read(Handle file, char *buffer, std::size_t size,
+             std::size_t &got) noexcept override {
+    got = 0;
+    const int n = ::_read(file, buffer, Portion(size));
+    if (n < 0) {
+      return FromErrno();
+    }
+    got = static_cast<std::size_t>(n);
+    return Error::kNone;
   }
 
   // The new file takes the permissions the directory passes on; only a
@@ -362,8 +368,11 @@ public:
     return ::_commit(file) == 0 ? Error::kNone : FromErrno();
   }
 
-  bool Close(Handle file) noexcept override {
-    return file >= 0 && ::_close(file) == 0;
+  Error Close(Handle file) noexcept override {
+    if (file < 0) {
+      return Error::kFailed;
+    }
+    return ::_close(file) == 0 ? Error::kNone : FromErrno();
   }
 
   // Write-through: the call returns once the move is on the device.

@@ -303,14 +303,15 @@ Error TestFileSystem::SetMode(Handle file, unsigned mode) noexcept {
   return Error::kNone;
 }
 
-std::ptrdiff_t TestFileSystem::Read(Handle file, char *buffer,
-                                    std::size_t size) noexcept {
-  if (Proceed(Step::kRead) != Error::kNone) {
-    return -1;
+Error TestFileSystem::Read(Handle file, char *buffer, std::size_t size,
+                           std::size_t &got) noexcept {
+  got = 0;
+  if (const Error error = Proceed(Step::kRead); error != Error::kNone) {
+    return error;
   }
   OpenedInode *f = Opened(file);
   if (f == nullptr) {
-    return -1;
+    return Error::kFailed;
   }
   const std::string &data = f->inode->data;
   std::size_t n =
@@ -320,7 +321,8 @@ std::ptrdiff_t TestFileSystem::Read(Handle file, char *buffer,
   }
   std::memcpy(buffer, data.data() + f->position, n);
   f->position += n;
-  return static_cast<std::ptrdiff_t>(n);
+  got = n;
+  return Error::kNone;
 }
 
 Error TestFileSystem::CreateExclusive(const Place &, const std::string &name,
@@ -418,18 +420,21 @@ Error TestFileSystem::Sync(Handle file) noexcept {
   return Error::kNone;
 }
 
-bool TestFileSystem::Close(Handle file) noexcept {
+Error TestFileSystem::Close(Handle file) noexcept {
   if (file == kDirectory) {
     const bool was_open = directory_open_;
     directory_open_ = false;
-    return was_open;
+    return was_open ? Error::kNone : Error::kFailed;
   }
-  const bool ok = Proceed(Step::kClose) == Error::kNone;
+  const Error error = Proceed(Step::kClose);
   if (stopped_) {
-    return false;
+    return Error::kFailed;
   }
   // As on POSIX, the handle is gone even when closing reports an error.
-  return open_.erase(file) == 1 && ok;
+  if (open_.erase(file) != 1) {
+    return Error::kFailed;
+  }
+  return error;
 }
 
 Error TestFileSystem::Replace(const Place &place,

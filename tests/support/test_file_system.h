@@ -107,8 +107,8 @@ public:
   Error SetOwner(Handle file, std::uint32_t owner,
                  std::uint32_t group) noexcept override;
   Error SetMode(Handle file, unsigned mode) noexcept override;
-  std::ptrdiff_t Read(Handle file, char *buffer,
-                      std::size_t size) noexcept override;
+  Error Read(Handle file, char *buffer, std::size_t size,
+             std::size_t &got) noexcept override;
   Error CreateExclusive(const Place &place, const std::string &name,
                         unsigned mode, Handle &file) noexcept override;
   Error Write(Handle file, const char *data,
@@ -117,7 +117,7 @@ public:
                 std::size_t size) noexcept override;
   Error Truncate(Handle file, std::uint64_t size) noexcept override;
   Error Sync(Handle file) noexcept override;
-  bool Close(Handle file) noexcept override;
+  Error Close(Handle file) noexcept override;
   Error Replace(const Place &place, const std::string &from) noexcept override;
   Error SyncDirectory(const Place &place) noexcept override;
   Error Remove(const Place &place, const std::string &name,

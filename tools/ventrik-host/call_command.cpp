@@ -65,10 +65,11 @@ void ShowRecord(std::ostream &out) {
   if (opened == files::Error::kNone) {
     constexpr std::size_t kShown = 200;
     char buffer[kShown + 1];
-    const std::ptrdiff_t n = fs.Read(file.file, buffer, sizeof buffer);
+    std::size_t n = 0;
+    const files::Error read = fs.Read(file.file, buffer, sizeof buffer, n);
     fs.Close(file.file);
-    if (n >= 0) {
-      std::string record(buffer, static_cast<std::size_t>(n));
+    if (read == files::Error::kNone) {
+      std::string record(buffer, n);
       record = record.substr(0, record.find('\n'));
       if (record.size() > kShown) {
         record = record.substr(0, kShown) + "...";

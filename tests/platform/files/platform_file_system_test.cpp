@@ -106,7 +106,7 @@ TEST_F(PlatformFileSystemTest, ANewFileBesideTheRecordReplacesItWhole) {
 #endif
   ASSERT_EQ(files_.Write(file, "new text", 8), Error::kNone);
   ASSERT_EQ(files_.Sync(file), Error::kNone);
-  ASSERT_TRUE(files_.Close(file));
+  ASSERT_EQ(files_.Close(file), Error::kNone);
   EXPECT_EQ(Slurp(target), "old");
   ASSERT_EQ(files_.Replace(place, temporary), Error::kNone);
   ASSERT_EQ(files_.SyncDirectory(place), Error::kNone);
@@ -146,8 +146,11 @@ TEST_F(PlatformFileSystemTest, WritesAtAPlaceAndTruncates) {
   EXPECT_FALSE(created);
   file = opened.file;
   char buffer[8];
-  EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 4);
-  EXPECT_EQ(files_.Read(file, buffer, sizeof buffer), 0);
+  std::size_t got = 99;
+  EXPECT_EQ(files_.Read(file, buffer, sizeof buffer, got), Error::kNone);
+  EXPECT_EQ(got, 4u);
+  EXPECT_EQ(files_.Read(file, buffer, sizeof buffer, got), Error::kNone);
+  EXPECT_EQ(got, 0u);
   files_.Close(file);
 }
 
