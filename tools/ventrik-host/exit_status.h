@@ -2,6 +2,9 @@
 // and every --help print it.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace ventrik_host {
 
 enum class ExitStatus : int {
@@ -22,5 +25,17 @@ inline constexpr char kExitStatusTable[] =
     "  2  bad usage: an unknown command, a bad option or value\n"
     "  3  the board directory or a named file is unusable\n"
     "  4  the caller got the window, but the count was not saved";
+
+// The table as a command's --help ends with it: only the statuses that
+// command can end with.  A command not named here can end with any.
+inline std::string ExitStatusTable(std::string_view command) {
+  const bool saves_a_count =
+      command != "validate" && command != "version" && command != "probe";
+  std::string table = kExitStatusTable;
+  if (!saves_a_count) {
+    table.erase(table.rfind("\n  4  "));
+  }
+  return table;
+}
 
 } // namespace ventrik_host

@@ -8,6 +8,7 @@
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
+#include "tools/ventrik-host/help.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ int main(int argc, char **argv) {
   // Windows-style option.
   app.allow_windows_style_options(false);
   app.require_subcommand(1);
+  ventrik_host::UseProgramHelp(app);
 
   const std::vector<ventrik_host::Command> commands = {
       ventrik_host::AddCallCommand(app),
@@ -58,12 +60,10 @@ int main(int argc, char **argv) {
       ventrik_host::AddSessionCommand(app),
       ventrik_host::AddVersionCommand(app),
   };
-  app.footer("New here?  Try: ventrik-host call --help\n\n" +
-             std::string(ventrik_host::kExitStatusTable));
-  for (const auto &command : commands) {
-    const std::string footer = command.sub->get_footer();
-    command.sub->footer((footer.empty() ? "" : footer + "\n\n") +
-                        ventrik_host::kExitStatusTable);
+  app.footer("New here?  Try: ventrik-host call --help");
+  ventrik_host::CloseHelpWithStatuses(app);
+  if (const auto done = ventrik_host::HelpOrVersion(argc, argv, app)) {
+    return *done;
   }
 
   if (const char *unknown = UnknownCommand(argc, argv, commands)) {

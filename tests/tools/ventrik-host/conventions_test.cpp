@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class HostProgramTest : public ::testing::Test {
 protected:
@@ -67,18 +68,46 @@ TEST_F(HostProgramTest, EveryCommandKeepsTheExitStatusTable) {
   }
 }
 
-TEST_F(HostProgramTest, EveryHelpEndsWithTheTable) {
-  for (const char *command :
-       {"", "call ", "probe ", "validate ", "session ", "version "}) {
-    const HostRun run = Host(std::string(command) + "--help");
-    EXPECT_EQ(run.status, 0) << command;
-    EXPECT_THAT(run.output,
-                HasSubstr("Exit status:\n  0  done\n  1  the module or a "
-                          "check failed\n  2  bad usage"))
-        << command;
-    EXPECT_THAT(run.output, HasSubstr("  4  the caller got the window"))
-        << command;
+// Each --help (and `help COMMAND`) ends with the statuses that command can
+// end with, and speaks of values in the program's words.
+TEST_F(HostProgramTest, EveryHelpEndsWithItsOwnStatuses) {
+  const struct {
+    const char *command;
+    bool ends_with_4;
+  } cases[] = {{"", true},         {"call", true},     {"session", true},
+               {"probe", false},   {"validate", false}, {"version", false}};
+  for (const auto &c : cases) {
+    const std::string command = c.command;
+    for (const std::string &asked :
+         {command + (command.empty() ? "" : " ") + "--help",
+          "help " + command}) {
+      const HostRun run = Host(asked);
+      EXPECT_EQ(run.status, 0) << asked;
+      EXPECT_THAT(run.output,
+                  HasSubstr("Exit status:\n  0  done\n  1  the module or a "
+                            "check failed\n  2  bad usage"))
+          << asked;
+      EXPECT_EQ(run.output.find("  4  the caller got the window") !=
+                    std::string::npos,
+                c.ends_with_4)
+          << asked;
+      for (const char *library_words : {"UINT", ":INT", "in [", "=1"}) {
+        EXPECT_THAT(run.output, Not(HasSubstr(library_words))) << asked;
+      }
+    }
   }
+  EXPECT_THAT(Host("call --help").output,
+              HasSubstr("--adult-age N               Adult age; 0 to 255; 18 "
+                        "by default"));
+}
+
+TEST_F(HostProgramTest, VersionAndHelpAreNoCommandsButAreAnswered) {
+  const HostRun version = Host("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "ventrik-host " VENTRIK_VERSION "\n");
+  const HostRun unknown = Host("help nope");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_THAT(unknown.output, HasSubstr("\"nope\" is no command"));
 }
 
 // The module, the board directory, the board's name: one spelling and one
