@@ -27,6 +27,12 @@ class RoundTrip : public testing::TestWithParam<Case> {};
 
 TEST_P(RoundTrip, TextBecomesTheCodePagesBytesAndComesBack) {
   const Case &c = GetParam();
+#ifdef _WIN32
+  // Wine's system has no 858 (Windows has).
+  if (!CodePage::Named(c.code_page)) {
+    GTEST_SKIP() << "no converter for code page " << c.code_page;
+  }
+#endif
   const CodePage page = Named(c.code_page);
   std::string error;
   const auto bytes = page.ToBoard(c.text, error);
