@@ -81,8 +81,9 @@ struct ServiceCall {
 };
 
 // A text as traces print it: in double quotes, with `"` and `\` escaped
-// and every byte outside printable ASCII as \xNN, so that no byte a module
-// sends can move the terminal's cursor or cut the line.
+// and every ASCII control (C0, DEL) as \xNN, so that the line stays one
+// line.  Bytes from 0x80 up are kept: they mean what the board's code page
+// says, and the printer decodes them and makes them safe for its terminal.
 std::string QuotedText(std::string_view text);
 
 class Host {
