@@ -1,0 +1,25 @@
+// A drawn dialog as JSON, for tests and for authors who want the numbers:
+//
+//   {"windows": [{"title": ..., "base_units": [x, y],
+//    "window": [left, top, right, bottom], "client": [...],
+//    "controls": [{"item": 1, "class": "Button", "id": 1, "text": ...,
+//                  "style": "0x50010001", "units": [x, y, w, h],
+//                  "mapped": [l, t, r, b], "placed": [l, t, r, b],
+//                  "text_size": [w, h], "fits": true}, ...],
+//    "notes": [...], "ended": {"by": "button", "id": 1}}, ...]}
+//
+// Items count from 1, as in the notes; rectangles in pixels, the
+// controls' in the client area.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/dialog/drawn_dialog.h"
+
+namespace ventrik_dialog {
+
+// The report of the windows a call or a session showed, in order.
+std::string DialogReport(const std::vector<DrawnDialog> &dialogs);
+
+} // namespace ventrik_dialog
