@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace ventrik_dialog {
+namespace dialog {
 namespace {
 
 // The frame and the caption around a dialog's client area, in pixels.
@@ -213,4 +213,4 @@ DialogLayout LayOut(const tarselw::Dialog &dialog, const LayoutLimits &limits) {
   return layout;
 }
 
-} // namespace ventrik_dialog
+} // namespace dialog

@@ -23,7 +23,7 @@
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/dialog/dialog_units.h"
 
-namespace ventrik_dialog {
+namespace dialog {
 
 enum class ControlKind { kText, kButton, kFrame };
 
@@ -83,4 +83,4 @@ LayoutLimits PictureLimits();
 
 DialogLayout LayOut(const tarselw::Dialog &dialog, const LayoutLimits &limits);
 
-} // namespace ventrik_dialog
+} // namespace dialog

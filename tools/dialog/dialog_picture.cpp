@@ -8,7 +8,7 @@
 
 #include "tools/dialog/text_estimate.h"
 
-namespace ventrik_dialog {
+namespace dialog {
 namespace {
 
 constexpr std::int32_t kBorder = 4;   // the window's frame
@@ -210,4 +210,4 @@ std::string DialogPicture(const DialogLayout &layout, BaseUnits units) {
   return out.str();
 }
 
-} // namespace ventrik_dialog
+} // namespace dialog

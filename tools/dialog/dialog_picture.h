@@ -18,7 +18,7 @@
 #include "tools/dialog/dialog_layout.h"
 #include "tools/dialog/dialog_units.h"
 
-namespace ventrik_dialog {
+namespace dialog {
 
 std::string DialogPicture(const DialogLayout &layout,
                           BaseUnits units = kUsualBaseUnits);
@@ -26,4 +26,4 @@ std::string DialogPicture(const DialogLayout &layout,
 // Whether a control's text fits its rectangle by the estimate.
 bool TextFitsByEstimate(const Control &control, const PixelRect &rect);
 
-} // namespace ventrik_dialog
+} // namespace dialog

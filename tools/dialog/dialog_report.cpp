@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-namespace ventrik_dialog {
+namespace dialog {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 json Rect(const PixelRect &r) {
   return json::array({r.left, r.top, r.right, r.bottom});
@@ -65,4 +65,4 @@ std::string DialogReport(const std::vector<DrawnDialog> &dialogs) {
   return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-} // namespace ventrik_dialog
+} // namespace dialog

@@ -17,9 +17,9 @@
 
 #include "tools/dialog/drawn_dialog.h"
 
-namespace ventrik_dialog {
+namespace dialog {
 
 // The report of the windows a call or a session showed, in order.
 std::string DialogReport(const std::vector<DrawnDialog> &dialogs);
 
-} // namespace ventrik_dialog
+} // namespace dialog

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ventrik_dialog {
+namespace dialog {
 namespace {
 
 // Little-endian words, as the platform keeps them.
@@ -94,4 +94,4 @@ std::vector<std::uint32_t> DialogTemplate(const DialogLayout &layout,
   return w.Finish();
 }
 
-} // namespace ventrik_dialog
+} // namespace dialog

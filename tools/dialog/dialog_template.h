@@ -13,7 +13,7 @@
 
 #include "tools/dialog/dialog_layout.h"
 
-namespace ventrik_dialog {
+namespace dialog {
 
 // Window styles of the dialog itself.
 inline constexpr std::uint32_t kPopup = 0x80000000;
@@ -43,4 +43,4 @@ std::u16string Latin1Text(std::string_view text);
 std::vector<std::uint32_t> DialogTemplate(const DialogLayout &layout,
                                           const WideText &wide = Latin1Text);
 
-} // namespace ventrik_dialog
+} // namespace dialog

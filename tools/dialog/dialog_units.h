@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace ventrik_dialog {
+namespace dialog {
 
 struct UnitRect {
   std::int32_t x = 0, y = 0, w = 0, h = 0;
@@ -48,4 +48,4 @@ constexpr PixelRect ToPixels(const UnitRect &r, BaseUnits units) {
           top + ScaleRounded(r.h, units.y, 8)};
 }
 
-} // namespace ventrik_dialog
+} // namespace dialog

@@ -10,7 +10,7 @@
 
 #include "tools/dialog/dialog_units.h"
 
-namespace ventrik_dialog {
+namespace dialog {
 
 struct DrawnControl {
   std::size_t item = 0;   // the module's item, from 0
@@ -39,4 +39,4 @@ struct DrawnDialog {
   std::string error;        // for kNotShown
 };
 
-} // namespace ventrik_dialog
+} // namespace dialog

@@ -12,7 +12,7 @@
 #include "tools/dialog/dialog_layout.h"
 #include "tools/dialog/drawn_dialog.h"
 
-namespace ventrik_dialog {
+namespace dialog {
 
 struct ModalOptions {
   // Presses the default button (or closes a dialog without one) after
@@ -22,6 +22,8 @@ struct ModalOptions {
 
 // Whether this build shows real dialogs at all (Windows only).
 bool ModalDialogsAvailable();
+// Whether the process runs on a desktop a person sees.
+bool InteractiveDesktop();
 
 // The screen's limits at the dialog font's base units.
 LayoutLimits ScreenLimits();
@@ -29,4 +31,4 @@ LayoutLimits ScreenLimits();
 DrawnDialog ShowModalDialog(const DialogLayout &layout,
                             const ModalOptions &options);
 
-} // namespace ventrik_dialog
+} // namespace dialog

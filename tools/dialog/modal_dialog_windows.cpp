@@ -9,7 +9,7 @@
 #include "tools/dialog/dialog_template.h"
 #include "tools/dialog/modal_dialog.h"
 
-namespace ventrik_dialog {
+namespace dialog {
 namespace {
 
 constexpr UINT_PTR kPressTimer = 1;
@@ -152,9 +152,12 @@ void Measure(HWND dialog, const DialogLayout &layout, DrawnDialog &drawn) {
     out.style = static_cast<std::uint32_t>(::GetWindowLongW(child, GWL_STYLE));
     out.id = static_cast<std::uint16_t>(::GetDlgCtrlID(child));
     out.units = c.rect;
-    RECT mapped{c.rect.x, c.rect.y, c.rect.x + c.rect.w, c.rect.y + c.rect.h};
+    // The dialog manager maps a control's place and its size each on its
+    // own (so its right edge may be a pixel off the mapped right edge).
+    RECT mapped{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
     ::MapDialogRect(dialog, &mapped);
-    out.mapped = FromRect(mapped);
+    out.mapped = {mapped.left, mapped.top, mapped.left + mapped.right,
+                  mapped.top + mapped.bottom};
     RECT placed;
     ::GetWindowRect(child, &placed);
     ::MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT *>(&placed),
@@ -224,6 +227,15 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
 
 bool ModalDialogsAvailable() { return true; }
 
+bool InteractiveDesktop() {
+  USEROBJECTFLAGS flags{};
+  HWINSTA station = ::GetProcessWindowStation();
+  return station != nullptr &&
+         ::GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags,
+                                     nullptr) &&
+         (flags.dwFlags & WSF_VISIBLE) != 0;
+}
+
 LayoutLimits ScreenLimits() {
   return LimitsForScreen(::GetSystemMetrics(SM_CXSCREEN),
                          ::GetSystemMetrics(SM_CYSCREEN), kUsualBaseUnits);
@@ -248,4 +260,4 @@ DrawnDialog ShowModalDialog(const DialogLayout &layout,
   return drawn;
 }
 
-} // namespace ventrik_dialog
+} // namespace dialog

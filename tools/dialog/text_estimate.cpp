@@ -1,7 +1,7 @@
 // Text widths estimated from a common sans-serif face's advance widths.
 #include "tools/dialog/text_estimate.h"
 
-namespace ventrik_dialog {
+namespace dialog {
 namespace {
 
 // Printable ASCII from the blank on; every other byte counts as a digit.
@@ -34,4 +34,4 @@ std::int32_t EstimatedWidth(std::string_view line) {
   return static_cast<std::int32_t>((thousandths * kFontPixels + 999) / 1000);
 }
 
-} // namespace ventrik_dialog
+} // namespace dialog

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace ventrik_dialog {
+namespace dialog {
 
 inline constexpr std::int32_t kFontPixels = 11; // the em at 8 points
 inline constexpr std::int32_t kLinePixels = 13; // one line of text
@@ -15,4 +15,4 @@ inline constexpr std::int32_t kLinePixels = 13; // one line of text
 // The estimated width in pixels of one line of text.
 std::int32_t EstimatedWidth(std::string_view line);
 
-} // namespace ventrik_dialog
+} // namespace dialog

@@ -18,12 +18,12 @@
 #include "tools/hosting/one_call.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/terminal_text.h"
-#include "tools/hosting/window_text.h"
 #include "tools/ventrik-host/board_options.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/count_saving.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
+#include "tools/ventrik-host/window_options.h"
 
 namespace ventrik_host {
 namespace {
@@ -36,6 +36,7 @@ struct CallOptions {
   hosting::CallerOptions caller;
   bool no_wait = false;
   bool trace = false;
+  WindowOptions window;
 };
 
 // Both ends on a terminal: someone is there to press the button.
@@ -97,25 +98,25 @@ int RunCall(const CallOptions &options) {
       std::cerr << "  " << hosting::TerminalText(call.Text()) << '\n';
     };
   }
+  WindowShower windows(options.window, options.no_wait, OnTerminal());
+  if (const std::string problem = windows.Problem(); !problem.empty()) {
+    return Fail(ExitStatus::kBadUsage, kCommand, problem);
+  }
   if (const int entered =
           EnterBoardDirectory(options.board.directory, kCommand);
       entered != 0) {
     return entered;
   }
 
-  const bool interactive = !options.no_wait && OnTerminal();
   const hosting::CallOutcome outcome =
       hosting::RunOneCall(*module, setup, [&](const tarselw::Dialog &dialog) {
-        for (const auto &line : hosting::WindowText(dialog)) {
-          std::cout << line << '\n';
+        if (const auto pressed = windows.Show(dialog, std::cout)) {
+          std::cout << "The caller pressed the button " << *pressed << ".\n";
         }
-        if (interactive) {
-          std::cout << "Press Enter to continue." << std::flush;
-          std::string ignored;
-          std::getline(std::cin, ignored);
-        }
-        std::cout.flush();
       });
+  if (const std::string problem = windows.Finish(); !problem.empty()) {
+    Fail(ExitStatus::kUnusableFile, kCommand, problem);
+  }
 
   if (!outcome.window_shown) {
     std::cerr << "ventrik-host call: the module showed no window\n";
@@ -156,6 +157,7 @@ Command AddCallCommand(CLI::App &app) {
                 "Print the window and end, even on a terminal");
   sub->add_flag("--trace", options->trace,
                 "Print every host service the module calls (to stderr)");
+  AddWindowOptions(*sub, options->window);
 
   hosting::AddCallerOptions(*sub, options->caller, "The caller",
                             hosting::DemoCaller());

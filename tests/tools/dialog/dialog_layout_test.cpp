@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace ventrik_dialog;
+using namespace dialog;
 using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::HasSubstr;

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace ventrik_dialog;
+using namespace dialog;
 using ::testing::HasSubstr;
 using ::testing::Not;
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace ventrik_dialog;
+using namespace dialog;
 
 class Reader {
 public:

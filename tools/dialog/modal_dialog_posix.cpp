@@ -2,9 +2,11 @@
 // as pictures instead.
 #include "tools/dialog/modal_dialog.h"
 
-namespace ventrik_dialog {
+namespace dialog {
 
 bool ModalDialogsAvailable() { return false; }
+
+bool InteractiveDesktop() { return false; }
 
 LayoutLimits ScreenLimits() { return PictureLimits(); }
 
@@ -15,4 +17,4 @@ DrawnDialog ShowModalDialog(const DialogLayout &layout, const ModalOptions &) {
   return drawn;
 }
 
-} // namespace ventrik_dialog
+} // namespace dialog

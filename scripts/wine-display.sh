@@ -1,0 +1,89 @@
+# Sourced by the scripts and tests that show a Windows program's windows:
+# a virtual X display (Xvfb) on a free display number and a Wine prefix of
+# its own, both in a scratch folder, started together and stopped together.
+#
+#   wine_display_start WINE SCRATCH [WIDTHxHEIGHT]
+#       starts Xvfb (it picks the free display number itself), exports
+#       DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES and
+#       makes the prefix, with Wine drawing the windows' frames and
+#       captions itself (there is no window manager).  Answers 1, with the
+#       reason in WINE_DISPLAY_WHY, when no X server can be started.
+#   wine_display_stop
+#       ends the prefix's Wine processes and the X server.
+#   wine_display_wait_drawn FILE
+#       takes screenshots until two in a row are the same and not all
+#       black, and leaves the last one in FILE (PNG).
+
+WINE_DISPLAY_WHY=
+_wine_display_xvfb=
+_wine_display_server=
+
+wine_display_start() {
+  local wine=$1 scratch=$2 size=${3:-1024x768}
+  if ! command -v Xvfb >/dev/null 2>&1; then
+    WINE_DISPLAY_WHY="no Xvfb here (Debian's xvfb)"
+    return 1
+  fi
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" \
+    3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+  _wine_display_xvfb=$!
+  local tries=0
+  until [ -s "$scratch/display" ]; do
+    if ! kill -0 "$_wine_display_xvfb" 2>/dev/null; then
+      _wine_display_xvfb=
+      WINE_DISPLAY_WHY="Xvfb did not start: $(tail -n 3 "$scratch/xvfb.log")"
+      return 1
+    fi
+    tries=$((tries + 1))
+    if [ $tries -gt 600 ]; then
+      WINE_DISPLAY_WHY="Xvfb named no display in a minute"
+      return 1
+    fi
+    sleep 0.1
+  done
+  export DISPLAY=:$(head -n 1 "$scratch/display")
+  unset WAYLAND_DISPLAY
+
+  mkdir -p "$scratch/prefix"
+  export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  local dir
+  dir=$(dirname "$(readlink -f "$wine")")
+  _wine_display_server=$dir/wineserver64
+  [ -x "$_wine_display_server" ] || _wine_display_server=$dir/wineserver
+  [ -x "$_wine_display_server" ] ||
+    _wine_display_server=$(command -v wineserver || echo wineserver)
+  "$wine" wineboot -i >"$scratch/wineboot.log" 2>&1
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
+    >>"$scratch/wineboot.log" 2>&1
+}
+
+wine_display_stop() {
+  if [ -n "$_wine_display_server" ] && [ -n "${WINEPREFIX:-}" ]; then
+    "$_wine_display_server" -k 2>/dev/null || true
+    "$_wine_display_server" -w 2>/dev/null || true
+  fi
+  if [ -n "$_wine_display_xvfb" ]; then
+    kill "$_wine_display_xvfb" 2>/dev/null || true
+    wait "$_wine_display_xvfb" 2>/dev/null || true
+    _wine_display_xvfb=
+  fi
+}
+
+wine_display_wait_drawn() {
+  local file=$1 previous=${1%.png}.previous.png tries=0
+  rm -f "$previous"
+  while :; do
+    import -window root "$file" 2>/dev/null || true
+    if [ -f "$previous" ] && [ -f "$file" ] &&
+       [ "$(compare -metric AE "$previous" "$file" null: 2>&1 || true)" = 0 ] &&
+       [ "$(convert "$file" -format '%[fx:maxima]' info:)" != 0 ]; then
+      break
+    fi
+    tries=$((tries + 1))
+    [ $tries -lt 240 ] || break
+    [ -f "$file" ] && cp "$file" "$previous"
+    sleep 0.25
+  done
+  rm -f "$previous"
+}

@@ -1,0 +1,179 @@
+// How call and session show a module's windows.
+#include "tools/ventrik-host/window_options.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "tools/dialog/dialog_layout.h"
+#include "tools/dialog/dialog_picture.h"
+#include "tools/dialog/dialog_report.h"
+#include "tools/dialog/modal_dialog.h"
+#include "tools/dialog/planned_dialog.h"
+#include "tools/hosting/terminal_text.h"
+#include "tools/hosting/window_text.h"
+
+namespace ventrik_host {
+namespace {
+
+// A file named before the command entered the board directory.
+std::string AsMeantNow(const std::string &name) {
+  if (name.empty()) {
+    return name;
+  }
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(name, error);
+  return error ? name : path.string();
+}
+
+// The button Enter presses at the text drawing: the default one, or the
+// only one.
+std::optional<std::uint16_t> EnterButton(const dialog::DialogLayout &layout) {
+  std::optional<std::uint16_t> first, only;
+  std::size_t buttons = 0;
+  for (const dialog::Control &c : layout.controls) {
+    if (c.IsDefaultButton() && !first) {
+      first = c.id;
+    }
+    if (c.kind == dialog::ControlKind::kButton) {
+      ++buttons;
+      only = c.id;
+    }
+  }
+  return first ? first : buttons == 1 ? only : std::nullopt;
+}
+
+std::string Write(const std::string &name, const std::string &text) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return out ? std::string() : "cannot write " + name;
+}
+
+} // namespace
+
+void AddWindowOptions(CLI::App &sub, WindowOptions &options) {
+  const std::string group = "The window";
+  sub.add_option("--window", options.window,
+                 "dialog: a real dialog (Windows); text: drawn in the "
+                 "terminal.  By default a dialog on an interactive desktop, "
+                 "text when there is none, when the output is redirected or "
+                 "with --no-wait")
+      ->check(CLI::IsMember({"dialog", "text"}))
+      ->group(group);
+  sub.add_option("--picture", options.picture,
+                 "Also draw each window as the platform draws it into this "
+                 "SVG file (the second into NAME-2.svg, and so on)")
+      ->group(group);
+  sub.add_option("--report-dialog", options.report,
+                 "Write every control of each window as it was placed (as "
+                 "the dialog manager placed it, or as the picture does) into "
+                 "this JSON file")
+      ->group(group);
+  sub.add_option("--press-after", options.press_after_ms,
+                 "Press a dialog's default button after this many "
+                 "milliseconds (for a run without a person)")
+      ->check(CLI::Range(0u, 3600000u))
+      ->group(group);
+}
+
+WindowShower::WindowShower(const WindowOptions &options, bool no_wait,
+                           bool interactive)
+    : options_(options), no_wait_(no_wait), interactive_(interactive),
+      picture_(AsMeantNow(options.picture)),
+      report_(AsMeantNow(options.report)) {
+  if (options.window == "dialog") {
+    dialog_ = true;
+  } else if (options.window.empty()) {
+    dialog_ = dialog::ModalDialogsAvailable() && dialog::InteractiveDesktop() &&
+              interactive && !no_wait;
+  }
+}
+
+std::string WindowShower::Problem() const {
+  if (dialog_ && !dialog::ModalDialogsAvailable()) {
+    return "--window dialog: real dialogs are shown by the Windows build "
+           "only (--picture FILE.svg draws the window as it would look)";
+  }
+  return {};
+}
+
+std::string WindowShower::PictureName(std::size_t n) const {
+  if (n <= 1) {
+    return picture_;
+  }
+  const std::filesystem::path path(picture_);
+  return (path.parent_path() / (path.stem().string() + "-" + std::to_string(n) +
+                                path.extension().string()))
+      .string();
+}
+
+std::optional<std::uint16_t> WindowShower::Show(const tarselw::Dialog &window,
+                                                std::ostream &out) {
+  ++shown_;
+  const dialog::DialogLayout layout = dialog::LayOut(
+      window, dialog_ ? dialog::ScreenLimits() : dialog::PictureLimits());
+  const std::string which = "window " + std::to_string(shown_) + ": ";
+  for (const std::string &note : layout.notes) {
+    std::cerr << "ventrik-host: " << which << hosting::TerminalText(note)
+              << '\n';
+  }
+  if (!picture_.empty()) {
+    const std::string failed =
+        Write(PictureName(shown_), dialog::DialogPicture(layout));
+    if (!failed.empty() && problem_.empty()) {
+      problem_ = failed;
+    }
+  }
+
+  if (dialog_) {
+    dialog::ModalOptions modal;
+    modal.press_after_ms = options_.press_after_ms;
+    if (no_wait_ && !modal.press_after_ms) {
+      modal.press_after_ms = 0;
+    }
+    out.flush();
+    dialog::DrawnDialog drawn = dialog::ShowModalDialog(layout, modal);
+    for (std::size_t i = layout.notes.size(); i < drawn.notes.size(); ++i) {
+      std::cerr << "ventrik-host: " << which
+                << hosting::TerminalText(drawn.notes[i]) << '\n';
+    }
+    const dialog::DrawnDialog::End end = drawn.end;
+    const std::uint16_t button = drawn.button;
+    if (end != dialog::DrawnDialog::End::kNotShown) {
+      drawn_.push_back(std::move(drawn));
+      if (end == dialog::DrawnDialog::End::kButton) {
+        return button;
+      }
+      return std::nullopt;
+    }
+    std::cerr << "ventrik-host: " << which << hosting::TerminalText(drawn.error)
+              << "; drawn as text\n";
+  }
+
+  drawn_.push_back(dialog::PlannedDialog(layout));
+  for (const std::string &line : hosting::WindowText(window)) {
+    out << line << '\n';
+  }
+  if (interactive_ && !no_wait_) {
+    out << "Press Enter to continue." << std::flush;
+    std::string ignored;
+    std::getline(std::cin, ignored);
+    out.flush();
+    return EnterButton(layout);
+  }
+  out.flush();
+  return std::nullopt;
+}
+
+std::string WindowShower::Finish() {
+  if (!report_.empty()) {
+    const std::string failed = Write(report_, dialog::DialogReport(drawn_));
+    if (!failed.empty() && problem_.empty()) {
+      problem_ = failed;
+    }
+  }
+  return problem_;
+}
+
+} // namespace ventrik_host

@@ -1,0 +1,67 @@
+// How call and session show the windows a module builds: as a real
+// dialog (Windows), drawn as text, and besides either as an SVG picture
+// and in a report of what the dialog manager drew.
+//
+// --window dialog|text chooses; without it a dialog is shown on an
+// interactive desktop, and the text drawing when there is none, when the
+// output is redirected or with --no-wait.  A pressed button (Enter at the
+// text drawing presses the default one) is handed back, for the host to
+// tell the module with PLUGBUTTON and PLUGDIALOG.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "standins/tarselw/stand_in_host.h"
+#include "tools/dialog/drawn_dialog.h"
+
+namespace ventrik_host {
+
+struct WindowOptions {
+  std::string window; // "dialog", "text" or empty: as the desktop allows
+  std::string picture;
+  std::string report;
+  std::optional<unsigned> press_after_ms;
+};
+
+void AddWindowOptions(CLI::App &sub, WindowOptions &options);
+
+class WindowShower {
+public:
+  // `interactive`: someone is at the terminal to press a button.  Names
+  // of files are taken as they are meant now, before the command enters
+  // the board directory.
+  WindowShower(const WindowOptions &options, bool no_wait, bool interactive);
+
+  // Why the options cannot be met (a dialog asked for off Windows);
+  // empty when they can.
+  std::string Problem() const;
+
+  // Shows one window; answers the id of the button pressed, if any.
+  // Notes on what had to change to draw it go to standard error.
+  std::optional<std::uint16_t> Show(const tarselw::Dialog &window,
+                                    std::ostream &out);
+
+  // Writes the pictures' and the report's files; answers what went wrong,
+  // empty when nothing did.
+  std::string Finish();
+
+private:
+  std::string PictureName(std::size_t n) const;
+
+  WindowOptions options_;
+  bool dialog_ = false;
+  bool no_wait_ = false;
+  bool interactive_ = false;
+  std::string picture_, report_;
+  std::size_t shown_ = 0;
+  std::vector<dialog::DrawnDialog> drawn_;
+  std::string problem_;
+};
+
+} // namespace ventrik_host
