@@ -114,8 +114,9 @@ int RunCall(const CallOptions &options) {
           std::cout << "The caller pressed the button " << *pressed << ".\n";
         }
       });
+  int written = 0;
   if (const std::string problem = windows.Finish(); !problem.empty()) {
-    Fail(ExitStatus::kUnusableFile, kCommand, problem);
+    written = Fail(ExitStatus::kUnusableFile, kCommand, problem);
   }
 
   if (!outcome.window_shown) {
@@ -126,8 +127,7 @@ int RunCall(const CallOptions &options) {
   if (!saving.said.empty()) {
     std::cerr << "ventrik-host call: " << saving.said << '\n';
   }
-  return ToInt(saving.not_saved ? ExitStatus::kCountNotSaved
-                                : ExitStatus::kDone);
+  return saving.not_saved ? ToInt(ExitStatus::kCountNotSaved) : written;
 }
 
 } // namespace

@@ -1,0 +1,87 @@
+// The call command's window as a picture and as a report, off Windows.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/scratch_directory.h"
+#include "tests/tools/ventrik-host/host_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::string Slurp(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TEST(CallPictureTest, PictureAndReportAgreeAndLandWhereTheyWereNamed) {
+  ScratchDirectory scratch;
+  const fs::path board = scratch.Path() / "board";
+  // Relative names are taken from where the command was started, not
+  // from the board directory it enters.
+  const HostRun run = Host(
+      "call --dir " + ShellWord(board.string()) + " --picture " +
+      ShellWord((scratch.Path() / "w.svg").string()) + " --report-dialog " +
+      ShellWord(fs::relative(scratch.Path() / "w.json").string()));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(fs::exists(board / "w.json"));
+
+  const auto report = nlohmann::json::parse(Slurp(scratch.Path() / "w.json"));
+  const auto &window = report.at("windows").at(0);
+  EXPECT_EQ(window.at("base_units"), nlohmann::json::parse("[6, 13]"));
+  EXPECT_EQ(window.at("title"), "Welcome to Ventrik Demo Board");
+  const std::string svg = Slurp(scratch.Path() / "w.svg");
+  const std::regex rect("<rect x=\"(\\d+)\" y=\"(\\d+)\" width=\"(\\d+)\" "
+                        "height=\"(\\d+)\"[^>]*class=\"control\" "
+                        "data-item=\"(\\d+)\"");
+  std::size_t rects = 0;
+  for (auto m = std::sregex_iterator(svg.begin(), svg.end(), rect);
+       m != std::sregex_iterator(); ++m, ++rects) {
+    const int item = std::stoi((*m)[5]);
+    const auto control =
+        std::find_if(window.at("controls").begin(), window.at("controls").end(),
+                     [&](const auto &c) { return c.at("item") == item; });
+    ASSERT_NE(control, window.at("controls").end()) << item;
+    const auto placed = control->at("placed");
+    EXPECT_EQ(placed[0], std::stoi((*m)[1])) << item;
+    EXPECT_EQ(placed[1], std::stoi((*m)[2])) << item;
+    EXPECT_EQ(placed[2].get<int>() - placed[0].get<int>(), std::stoi((*m)[3]));
+    EXPECT_EQ(placed[3].get<int>() - placed[1].get<int>(), std::stoi((*m)[4]));
+    EXPECT_TRUE(control->at("fits").get<bool>()) << item;
+  }
+  EXPECT_EQ(rects, 9u);
+  EXPECT_EQ(window.at("controls").size(), 9u);
+}
+
+TEST(CallPictureTest, ARealDialogIsRefusedOffWindowsAndNothingIsCounted) {
+  ScratchDirectory scratch;
+  const fs::path board = scratch.Path() / "board";
+  const HostRun run =
+      Host("call --dir " + ShellWord(board.string()) + " --window dialog");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("shown by the Windows build only"));
+  EXPECT_FALSE(fs::exists(board / "call_cnt.cfg"));
+}
+
+TEST(CallPictureTest, APictureThatCannotBeWrittenIsSaid) {
+  ScratchDirectory scratch;
+  const HostRun run = Host(
+      "call --dir " + ShellWord((scratch.Path() / "board").string()) +
+      " --picture " + ShellWord((scratch.Path() / "no" / "w.svg").string()));
+  EXPECT_EQ(run.status, 3) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("cannot write "));
+  EXPECT_THAT(run.output, HasSubstr("[ Continue ]")); // the call went on
+}
+
+} // namespace
