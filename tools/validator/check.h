@@ -20,6 +20,9 @@ namespace validator {
 // What every check is told.
 struct CheckContext {
   std::string module_path;
+  // The module as the validator was told of it, for what a check says: an
+  // instrumented run loads its copy as module_path.
+  std::string module_name;
   std::uint64_t seed = 0; // for the checks that draw random inputs
   // This check's own scratch directory: the child's working directory.
   std::string work_dir;

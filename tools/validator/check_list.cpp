@@ -76,8 +76,9 @@ const std::vector<Check> &AllChecks() {
        kUsualCheckTime, CheckDialogs},
       {"fuzz", kUsualLevel,
        Grouped(kFuzzInputs) +
-           " seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE inputs",
-       kUsualCheckTime, CheckFuzz},
+           " seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE inputs, "
+           "PLUGPROCESS with random fields; on the instrumented copy",
+       kUsualCheckTime, CheckFuzz, true},
       {"lifecycle-users", kThoroughLevel,
        "a thousand objects that hold announced users are destroyed without "
        "the heap growing",
@@ -85,7 +86,8 @@ const std::vector<Check> &AllChecks() {
       {"fuzz-thorough", kThoroughLevel,
        Grouped(kThoroughFuzzInputs) +
            " seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE "
-           "inputs, objects recreated among them",
+           "inputs, PLUGPROCESS with random fields, objects recreated "
+           "among them",
        kThoroughFuzzTime, CheckFuzzThorough},
   };
   return checks;

@@ -1,4 +1,6 @@
-// A seeded stream of random broadcasts, commands and received messages.
+// A seeded stream of random broadcasts, commands and received messages,
+// and now and then a PLUGPROCESS with the caller's fields and the board's
+// texts of random contents and lengths.
 //
 // The inputs follow the broadcast layout often enough to reach the list
 // handling (whole records, MultiIDs from a small pool so leaves find their
@@ -109,6 +111,22 @@ public:
 
   std::uint32_t Sender() { return static_cast<std::uint32_t>(random_()); }
 
+  // A field's text: empty, short and printable, longer and of any byte
+  // but NUL, or now and then far longer than any field.
+  std::string FieldText() {
+    const std::uint64_t kind = Below(16);
+    const std::size_t length = kind == 0   ? 0
+                               : kind < 8  ? Below(40)
+                               : kind < 15 ? Below(300)
+                                           : Below(kMaxLen + 1);
+    std::string text(length, ' ');
+    for (char &c : text) {
+      c = kind < 8 ? static_cast<char>(' ' + Below(95))
+                   : static_cast<char>(1 + Below(255));
+    }
+    return text;
+  }
+
   static std::uint32_t ModuleUserId(std::uint16_t slot) { return 1000u + slot; }
 
 private:
@@ -143,10 +161,34 @@ std::string ShellWord(const std::string &text) {
   return out + "'";
 }
 
-void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
+// "TsGetUserFirst(limit 60)" for a call that writes a text, else empty.
+std::string TextCall(const tarselw::ServiceCall &call) {
+  for (const std::string &arg : call.args) {
+    if (arg.starts_with("limit=")) {
+      return call.service + "(limit " + arg.substr(6) + ")";
+    }
+  }
+  return {};
+}
+
+// New texts for every field of the caller on `slot` and every text
+// setting of the board.
+void ShuffleFields(tarselw::Host &host, LPSLOT slot, Inputs &inputs) {
+  tarselw::UserRecord &user = host.User(slot);
+#define VENTRIK_TEXT(get_ord, set_ord, Field) user.Field = inputs.FieldText();
+  TS_USER_TEXT_FIELDS(VENTRIK_TEXT)
+#undef VENTRIK_TEXT
+  tarselw::BoardSettings &board = host.Board();
+#define VENTRIK_SYS_TEXT(ord, Setting) board.Setting = inputs.FieldText();
+  TS_SYS_TEXT_SETTINGS(VENTRIK_SYS_TEXT)
+#undef VENTRIK_SYS_TEXT
+}
+
+void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in,
+          int process_one_in) {
   const std::uint64_t seed = run.Context().seed;
   run.Note("seed " + std::to_string(seed) + "; replay with: ventrik-host " +
-           "validate " + ShellWord(run.Context().module_path) + " --check " +
+           "validate " + ShellWord(run.Context().module_name) + " --check " +
            check + " --seed " + std::to_string(seed));
   CheckedModule module(run);
   if (!module.IsOpen()) {
@@ -164,7 +206,17 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
   // mapping per input would cost more than the input.
   GuardedBuffer arena(kMaxLen);
   Inputs inputs(seed);
-  int broadcasts = 0, commands = 0, receives = 0, recreated = 0;
+  int broadcasts = 0, commands = 0, receives = 0, recreated = 0, processes = 0;
+  // While a PLUGPROCESS runs, each text the host writes is a step of its
+  // own, so a write past the module's buffer is named by its getter.
+  std::string in_process;
+  module.WatchCalls([&](const tarselw::ServiceCall &call) {
+    if (!in_process.empty()) {
+      if (const std::string text = TextCall(call); !text.empty()) {
+        run.Step(text + " during " + in_process);
+      }
+    }
+  });
   for (int i = 1; i <= count; ++i) {
     LPSLOT slot = slots[inputs.Below(4) == 0 ? 1 : 0];
     const std::string number = "input " + std::to_string(i) + ": ";
@@ -173,6 +225,15 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
       e.PLUGDESTROY(slot);
       module.Create(slot, "");
       ++recreated;
+      continue;
+    }
+    if (inputs.OneIn(process_one_in)) {
+      ShuffleFields(module.Host(), slots[0], inputs);
+      in_process = number + "PLUGPROCESS with fields of random texts";
+      run.Step(in_process);
+      e.PLUGPROCESS(slots[0]);
+      in_process.clear();
+      ++processes;
       continue;
     }
     const std::uint64_t kind = inputs.Below(10);
@@ -208,9 +269,11 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
       ++receives;
     }
   }
+  module.WatchCalls(nullptr);
   run.Note(std::to_string(broadcasts) + " broadcasts, " +
            std::to_string(commands) + " commands, " + std::to_string(receives) +
-           " received messages, " + std::to_string(recreated) +
+           " received messages, " + std::to_string(processes) +
+           " PLUGPROCESS with random fields, " + std::to_string(recreated) +
            " objects recreated");
   for (LPSLOT slot : slots) {
     run.Step("PLUGDESTROY");
@@ -220,10 +283,13 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in) {
 
 } // namespace
 
-void CheckFuzz(CheckRun &run) { Fuzz(run, "fuzz", kFuzzInputs, 0); }
+void CheckFuzz(CheckRun &run) {
+  Fuzz(run, "fuzz", kFuzzInputs, 0, kFuzzProcessOneIn);
+}
 
 void CheckFuzzThorough(CheckRun &run) {
-  Fuzz(run, "fuzz-thorough", kThoroughFuzzInputs, kThoroughFuzzRecreateOneIn);
+  Fuzz(run, "fuzz-thorough", kThoroughFuzzInputs, kThoroughFuzzRecreateOneIn,
+       kThoroughFuzzProcessOneIn);
 }
 
 } // namespace validator

@@ -3,6 +3,7 @@
 #include "tools/validator/child_process.h"
 
 #include <fcntl.h>
+#include <linux/memfd.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -63,19 +64,32 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A StepBoard both sides of a fork see; null if none can be made.
+// A StepBoard both sides of a fork see, in a memory file that a fresh
+// program started in the child can map too (instrumented_run.h); null if
+// none can be made.
 class SharedStepBoard {
 public:
   SharedStepBoard() {
+    fd_ = static_cast<int>(
+        ::syscall(SYS_memfd_create, "ventrik-steps", MFD_CLOEXEC));
+    if (fd_ >= 0 && ::ftruncate(fd_, sizeof(StepBoard)) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
     void *p = ::mmap(nullptr, sizeof(StepBoard), PROT_READ | PROT_WRITE,
-                     MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+                     MAP_SHARED | (fd_ < 0 ? MAP_ANONYMOUS : 0), fd_, 0);
     board_ = p == MAP_FAILED ? nullptr : static_cast<StepBoard *>(p);
   }
   ~SharedStepBoard() {
     if (board_ != nullptr) {
       ::munmap(board_, sizeof(StepBoard));
     }
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
   }
+  // The memory file, or -1.
+  int fd() const noexcept { return board_ != nullptr ? fd_ : -1; }
   SharedStepBoard(const SharedStepBoard &) = delete;
   SharedStepBoard &operator=(const SharedStepBoard &) = delete;
 
@@ -93,11 +107,13 @@ public:
   }
 
 private:
+  int fd_ = -1;
   StepBoard *board_ = nullptr;
 };
 
 [[noreturn]] void RunChild(const Check &check, const CheckContext &context,
-                           int channel, StepBoard *steps, pid_t parent) {
+                           int channel, StepBoard *steps, int steps_fd,
+                           pid_t parent) {
   Interruption::ForgetInChild();
   ::setpgid(0, 0);
   // In a group of its own the child would not see the terminal's Ctrl-C;
@@ -125,7 +141,7 @@ private:
     run.Skip("cannot enter " + context.work_dir + ": " + std::strerror(errno));
   } else if (check.instrumented && !context.checked_path.empty()) {
     // Comes back only when the copy cannot be run: the module instead.
-    run.Note(StartInstrumented(check, context, channel));
+    run.Note(StartInstrumented(check, context, channel, steps_fd));
     check.body(run);
   } else {
     check.body(run);
@@ -246,7 +262,7 @@ CheckReport RunInChild(const Check &check, const CheckContext &context,
   }
   if (pid == 0) {
     ::close(fds[0]);
-    RunChild(check, context, fds[1], steps.get(), parent);
+    RunChild(check, context, fds[1], steps.get(), steps.fd(), parent);
   }
   ::close(fds[1]);
   // Both sides set the group, so the kill below reaches it whoever runs

@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,11 +72,18 @@ std::string CheckedCopyBeside(const std::string &module) {
 }
 
 std::string StartInstrumented(const Check &check, const CheckContext &context,
-                              int channel) {
+                              int channel, int steps_fd) {
   // The channel must outlive the exec, which closes what is CLOEXEC.
   const int kept = ::fcntl(channel, F_DUPFD, 3);
   if (kept < 0) {
     return std::string("no channel: ") + std::strerror(errno);
+  }
+  std::string channels = std::to_string(kept);
+  if (steps_fd >= 0) {
+    const int kept_steps = ::fcntl(steps_fd, F_DUPFD, 3);
+    if (kept_steps >= 0) {
+      channels += ":" + std::to_string(kept_steps);
+    }
   }
   std::string preload;
   for (const std::string &runtime :
@@ -92,11 +101,10 @@ std::string StartInstrumented(const Check &check, const CheckContext &context,
            Appended("UBSAN_OPTIONS", "print_stacktrace=1:" + log).c_str(), 1);
 
   std::vector<std::string> arguments = {
-      "ventrik-host", "validate",
-      "--check",      check.name,
-      "--seed",       std::to_string(context.seed),
-      "--run-here",   std::to_string(kept),
-      "--",           context.checked_path};
+      "ventrik-host",       "validate", "--check",
+      check.name,           "--seed",   std::to_string(context.seed),
+      "--run-here",         channels,   "--checked",
+      context.checked_path, "--",       context.module_name};
   std::vector<char *> argv;
   for (std::string &argument : arguments) {
     argv.push_back(argument.data());
@@ -120,8 +128,19 @@ std::string StartInstrumented(const Check &check, const CheckContext &context,
   return "cannot start the instrumented copy: " + why;
 }
 
-void RunHere(const Check &check, const CheckContext &context, int channel) {
-  CheckRun run(context, channel);
+void RunHere(const Check &check, const CheckContext &context,
+             const std::string &channels) {
+  char *rest = nullptr;
+  const int channel =
+      static_cast<int>(std::strtol(channels.c_str(), &rest, 10));
+  StepBoard *steps = nullptr;
+  if (*rest == ':') {
+    const int fd = static_cast<int>(std::strtol(rest + 1, nullptr, 10));
+    void *p = ::mmap(nullptr, sizeof(StepBoard), PROT_READ | PROT_WRITE,
+                     MAP_SHARED, fd, 0);
+    steps = p == MAP_FAILED ? nullptr : static_cast<StepBoard *>(p);
+  }
+  CheckRun run(context, channel, steps);
   check.body(run);
   run.Finish();
   ::_exit(0);

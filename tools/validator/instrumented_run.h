@@ -21,14 +21,17 @@ namespace validator {
 std::string CheckedCopyBeside(const std::string &module);
 
 // In the check's child: becomes the fresh process (the module path is the
-// copy's).  Returns only when that cannot be started, with why.
+// copy's), which reports over `channel` and writes its steps to the
+// StepBoard in the memory file `steps_fd` (-1: over the channel too).
+// Returns only when that cannot be started, with why.
 std::string StartInstrumented(const Check &check, const CheckContext &context,
-                              int channel);
+                              int channel, int steps_fd);
 
 // In the fresh process: runs `check` on the module of `context` (the copy)
-// and ends the process.
+// and ends the process.  `channels` is what StartInstrumented passed:
+// "CHANNEL" or "CHANNEL:STEPS".
 [[noreturn]] void RunHere(const Check &check, const CheckContext &context,
-                          int channel);
+                          const std::string &channels);
 
 // Once the child has ended: what the sanitizers reported in
 // `context.report_dir`, as a finding, with `last_step` (the service call

@@ -36,6 +36,11 @@ inline constexpr int kLifecycleCycles = 1000;
 inline constexpr int kFuzzInputs = 2'000;
 inline constexpr int kThoroughFuzzInputs = 50'000;
 inline constexpr int kThoroughFuzzRecreateOneIn = 400;
+// One input in so many is a PLUGPROCESS with fields of random texts: a
+// few, as a call counter's PLUGPROCESS waits for its record to reach the
+// disk.
+inline constexpr int kFuzzProcessOneIn = 500;
+inline constexpr int kThoroughFuzzProcessOneIn = 5'000;
 
 // A check that finds more shows the first ones only.
 inline constexpr std::size_t kShownFindings = 10;

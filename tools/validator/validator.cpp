@@ -114,7 +114,8 @@ void RunHere(const Options &options) {
     ::_exit(kUsageError);
   }
   CheckContext context;
-  context.module_path = options.module_path;
+  context.module_path = options.checked_path.value_or(options.module_path);
+  context.module_name = options.module_path;
   context.seed = options.seed.value_or(0);
   std::error_code ec;
   context.work_dir = fs::current_path(ec).string();
@@ -150,6 +151,7 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
 
   CheckContext context;
   context.module_path = ModulePathForChildren(options.module_path);
+  context.module_name = context.module_path;
   context.checked_path = options.checked_path
                              ? ModulePathForChildren(*options.checked_path)
                              : CheckedCopyBeside(context.module_path);

@@ -26,8 +26,8 @@ struct Options {
   // The module's instrumented copy; by default the one beside it, if any.
   std::optional<std::string> checked_path;
   // Set in the fresh process of an instrumented run (instrumented_run.h):
-  // the channel to report the one check over.
-  std::optional<int> run_here_channel;
+  // the descriptors to report the one check over.
+  std::optional<std::string> run_here_channel;
 };
 
 inline constexpr int kAllPassed = 0;

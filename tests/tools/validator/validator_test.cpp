@@ -124,11 +124,14 @@ TEST_P(BrokenModuleTest, IsCaughtByTheCheckMeantForIt) {
 }
 
 const Broken kBroken[] = {
+    // Every check that runs PLUGPROCESS meets the crash; the fuzz check's
+    // inputs hold some with this seed.
     {"broken-crash-in-process.so",
-     "",
+     "--seed 1",
      {{"process", "crashed"},
       {"field-limits", "crashed"},
-      {"dialogs", "crashed"}},
+      {"dialogs", "crashed"},
+      {"fuzz", "crashed"}},
      {"during: PLUGPROCESS, first run",
       "AddressSanitizer: SEGV, during: PLUGPROCESS\n"}},
     {"broken-leak-per-object.so",
@@ -187,16 +190,23 @@ const Broken kBroken[] = {
       "answers differ from the framework's defaults: PLUGUNIQUE 0 "
       "(framework: 1), PLUGDIALOG 0 (framework: 2)"}},
     {"broken-forks-in-process.so",
-     "",
-     {{"process", "failed"}, {"field-limits", "failed"}, {"dialogs", "failed"}},
+     "--seed 1",
+     {{"process", "failed"},
+      {"field-limits", "failed"},
+      {"dialogs", "failed"},
+      {"fuzz", "failed"}},
      {"left 2 processes running, now killed: "}},
     // A getter asked for more than the buffer holds: the instrumented
     // copy beside the module shows the write past it.
+    // The fuzz check meets it too, in a PLUGPROCESS whose caller has a
+    // long first name (this seed's first is input 261).
     {"broken-field-limit.so",
-     "",
-     {{"field-limits", "failed"}},
+     "--seed 1",
+     {{"field-limits", "failed"}, {"fuzz", "failed"}},
      {"TsGetUserFirst(limit 60) overran the module's buffer during "
-      "PLUGPROCESS (AddressSanitizer: stack-buffer-overflow, WRITE of size"}},
+      "PLUGPROCESS (AddressSanitizer: stack-buffer-overflow, WRITE of size",
+      "TsGetUserFirst(limit 60) overran the module's buffer during input 261: "
+      "PLUGPROCESS with fields of random texts"}},
     // Dialogs: one begun and never shown, an item far outside its dialog,
     // an item with no dialog begun.
     {"broken-not-shown.so",
