@@ -380,6 +380,7 @@ TEST_F(SharedBoardTest, ALockFileWithAnotherNameIsNotTaken) {
 // Fault: one who may only read the record cannot hold its lock: the lock
 // file lets in exactly the record's writers.
 TEST_F(SharedBoardTest, AMereReaderCannotOpenTheLockFile) {
+  Sticky();
   for (const bool old_lock_file : {false, true}) {
     std::error_code ec;
     fs::remove(kLock, ec);
@@ -447,6 +448,13 @@ TEST_F(SharedBoardTest, NothingOfAnotherUserIsRemoved) {
 // not make one.
 TEST_F(SharedBoardTest, ALinkOfAnotherUserLeadsOnlyToThatUsersFile) {
   const fs::path outside = board_.Path().string() + "-outside";
+  struct Removed {
+    fs::path path;
+    ~Removed() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } removed{outside};
   fs::create_directories(outside / "root-only");
   ::chmod(outside.c_str(), 0755);
   ::chmod((outside / "root-only").c_str(), 0700);
@@ -493,8 +501,6 @@ TEST_F(SharedBoardTest, ALinkOfAnotherUserLeadsOnlyToThatUsersFile) {
   struct stat st {};
   ASSERT_EQ(::stat((outside / "nobodys" / "shared.cfg").c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, kNobody);
-  std::error_code ec;
-  fs::remove_all(outside, ec);
 }
 
 } // namespace
