@@ -149,7 +149,7 @@ endfunction()
 #    ProductName the project's name and OriginalFilename the file unless
 #    given otherwise).
 #
-# Beside it (not on Windows, and unless NO_CHECKED_COPY or
+# Beside it (with GCC, not on Windows, and unless NO_CHECKED_COPY or
 # VENTRIK_CHECKED_COPIES is OFF) comes <name>.checked.so, target
 # <target>_checked: the same module with its sources, and the object
 # libraries of this project that it links, built with AddressSanitizer and
@@ -189,7 +189,7 @@ function(ventrik_add_plugin target)
 
   set(checked OFF)
   if(NOT WIN32 AND NOT ARG_NO_CHECKED_COPY AND VENTRIK_CHECKED_COPIES
-     AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+     AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(checked ON)
     set(libraries)
     foreach(library IN LISTS ARG_LINK_LIBRARIES)
