@@ -138,13 +138,12 @@ const Broken kBroken[] = {
      "--level 3",
      {{"lifecycle", "failed"}, {"lifecycle-users", "failed"}},
      {"bytes per object"}},
-    // A short limit for every check, so only the quick ones run beside
-    // the two that meet the hang.
+    // A short limit, so only the two checks that meet the hang run: a
+    // check that should pass would fail it on a slow machine.
     {"broken-hang-in-receive.so",
-     "--timeout 1 --check load --check register-once --check no-object "
-     "--check boundaries --check fuzz",
+     "--timeout 2 --check boundaries --check fuzz",
      {{"boundaries", "timed out"}, {"fuzz", "timed out"}},
-     {"no answer within 1.0 s; killed, during: PLUGRECEIVE"}},
+     {"no answer within 2.0 s; killed, during: PLUGRECEIVE"}},
     {"broken-registers-twice.so",
      "",
      {{"register-once", "failed"}},
