@@ -1,6 +1,7 @@
 # Builds examples/who-is-online as an author would, from the kit alone, and
 # runs its tests (the session of three callers; on POSIX the validator at
-# level 3):
+# level 3), or with -DMAKE=template a project the kit's "ventrik-host new"
+# makes from its template:
 #  - FROM=install: the kit installed with cmake --install into a scratch
 #    prefix;
 #  - FROM=package: the Debian package made with cpack, unpacked with
@@ -13,12 +14,12 @@
 #
 # cmake -DFROM=install|package -DBUILD_DIR=.. -DSOURCE_DIR=.. -DGENERATOR=..
 #       -DBUILD_TYPE=.. -DCXX=.. -DCXX_FLAGS=.. -DLINKER_FLAGS=..
-#       [-DTOOLCHAIN=file name in the kit's CMake directory]
+#       [-DTOOLCHAIN=file name in the kit's CMake directory] [-DMAKE=template]
 #       -P example_from_kit.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(_settings FROM BUILD_DIR SOURCE_DIR GENERATOR BUILD_TYPE CXX CXX_FLAGS
-              LINKER_FLAGS TOOLCHAIN)
+              LINKER_FLAGS TOOLCHAIN MAKE)
 if(NOT DEFINED SCRATCH)
   string(RANDOM LENGTH 8 tag)
   if(DEFINED ENV{TMPDIR})
@@ -38,11 +39,14 @@ if(NOT DEFINED SCRATCH)
                   RESULT_VARIABLE status)
   file(REMOVE_RECURSE ${scratch})
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "who-is-online from the kit (${FROM}) failed: ${status}")
+    message(FATAL_ERROR "${MAKE} from the kit (${FROM}) failed: ${status}")
   endif()
   return()
 endif()
 set(scratch ${SCRATCH})
+if(NOT MAKE)
+  set(MAKE who-is-online)
+endif()
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
@@ -94,8 +98,14 @@ foreach(header IN LISTS headers)
   endforeach()
 endforeach()
 
-file(COPY ${SOURCE_DIR}/examples/who-is-online DESTINATION ${scratch})
-set(example ${scratch}/who-is-online)
+if(MAKE STREQUAL "template")
+  # The kit's template, made with the kit's own host program.
+  set(example ${scratch}/greeter)
+  run(${prefix}/bin/ventrik-host new greeter ${example})
+else()
+  file(COPY ${SOURCE_DIR}/examples/who-is-online DESTINATION ${scratch})
+  set(example ${scratch}/who-is-online)
+endif()
 set(options -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
             -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
             "-DCMAKE_SHARED_LINKER_FLAGS=${LINKER_FLAGS}"
@@ -106,11 +116,18 @@ if(TOOLCHAIN)
   # directory is named instead.
   list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${config_dir}/${TOOLCHAIN}
                       -DVentrik_DIR=${config_dir})
-else()
+elseif(NOT MAKE STREQUAL "template")
   list(APPEND options -DCMAKE_PREFIX_PATH=${prefix})
 endif()
-run(${CMAKE_COMMAND} -S ${example} -B ${example}/build ${options})
-run(${CMAKE_COMMAND} --build ${example}/build)
+if(MAKE STREQUAL "template")
+  # Its preset names the kit it was made from.
+  set(build ${example}/build/default)
+  run(${CMAKE_COMMAND} -S ${example} --preset default ${options})
+else()
+  set(build ${example}/build)
+  run(${CMAKE_COMMAND} -S ${example} -B ${build} ${options})
+endif()
+run(${CMAKE_COMMAND} --build ${build})
 
 # Whatever the generator writes (compile and link lines, its own files, the
 # cache), none of it may lead into the tree.  What the compiler and the
@@ -118,7 +135,7 @@ run(${CMAKE_COMMAND} --build ${example}/build)
 # of their own sources.
 string(REGEX REPLACE "([][+.*?()^$|\\\\])" "\\\\\\1" tree_pattern
        "${SOURCE_DIR}/")
-file(GLOB_RECURSE build_files ${example}/build/*)
+file(GLOB_RECURSE build_files ${build}/*)
 foreach(file IN LISTS build_files)
   file(READ ${file} magic LIMIT 4 HEX)
   if(file MATCHES "\\.(o|obj)$" OR magic MATCHES "^(7f454c46|213c6172|4d5a)")
@@ -131,5 +148,5 @@ foreach(file IN LISTS build_files)
   endif()
 endforeach()
 
-run(${CMAKE_CTEST_COMMAND} --test-dir ${example}/build --output-on-failure)
-message(STATUS "who-is-online built from the kit (${FROM}) and its tests passed")
+run(${CMAKE_CTEST_COMMAND} --test-dir ${build} --output-on-failure)
+message(STATUS "${example} built from the kit (${FROM}) and its tests passed")

@@ -21,5 +21,6 @@ Command AddValidateCommand(CLI::App &app);
 Command AddSessionCommand(CLI::App &app);
 Command AddCallCommand(CLI::App &app);
 Command AddVersionCommand(CLI::App &app);
+Command AddNewCommand(CLI::App &app);
 
 } // namespace ventrik_host

@@ -1,0 +1,214 @@
+// ventrik-host new NAME [DIR]: a plug-in project of one's own, copied from
+// the kit's template with its name filled in.
+//
+// The template (share/ventrik/template in the kit, beside bin/) holds a
+// plug-in class with one window, a session script with expectations, a
+// validator test and presets for this machine and for Windows.  Every
+// "@PLUGIN_NAME@" (the module's name as given), "@PLUGIN_CLASS@" (its
+// class, "who-is-online" becomes "WhoIsOnline"), "@PLUGIN_FILE@" (its
+// source files' name, "who_is_online") and "@VENTRIK_KIT@" (the kit's
+// prefix) in a file's name or text is replaced.  Nothing is overwritten:
+// the project's folder must be new or empty, and each file is created
+// anew.
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/ventrik-host/command.h"
+#include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/failure.h"
+
+#ifndef VENTRIK_TEMPLATE_FROM_PROGRAM
+#error "VENTRIK_TEMPLATE_FROM_PROGRAM is the template's folder from bin/"
+#endif
+#ifndef VENTRIK_PREFIX_FROM_PROGRAM
+#error "VENTRIK_PREFIX_FROM_PROGRAM is the kit's prefix from bin/"
+#endif
+
+namespace ventrik_host {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NewOptions {
+  std::string name;
+  std::string directory;
+  std::string template_directory;
+};
+
+// A name a module file, a CMake target and a C++ class can all carry:
+// a letter, then letters, digits, '-' or '_'.
+std::string Unfit(const std::string &name) {
+  constexpr std::size_t kLongest = 64;
+  if (name.empty() || name.size() > kLongest ||
+      !std::isalpha(static_cast<unsigned char>(name.front()))) {
+    return "a plug-in's name starts with a letter and has at most 64 "
+           "letters, digits, '-' and '_'";
+  }
+  for (const char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') {
+      return "a plug-in's name has only letters, digits, '-' and '_'";
+    }
+  }
+  return "";
+}
+
+std::string ClassName(const std::string &name) {
+  std::string out;
+  bool capital = true;
+  for (const char c : name) {
+    if (c == '-' || c == '_') {
+      capital = true;
+      continue;
+    }
+    out += capital ? static_cast<char>(
+                         std::toupper(static_cast<unsigned char>(c)))
+                   : c;
+    capital = false;
+  }
+  return out;
+}
+
+std::string FileName(std::string name) {
+  for (char &c : name) {
+    c = c == '-' ? '_' : c;
+  }
+  return name;
+}
+
+std::string Filled(std::string text,
+                   const std::vector<std::pair<std::string, std::string>> &by) {
+  for (const auto &[token, value] : by) {
+    for (std::size_t at = text.find(token); at != std::string::npos;
+         at = text.find(token, at + value.size())) {
+      text.replace(at, token.size(), value);
+    }
+  }
+  return text;
+}
+
+// Writes `text` to a file that must not be there yet: a file (or a link)
+// that appeared since the folder was checked stays as it was.
+bool WriteNew(const fs::path &path, const std::string &text) {
+#ifdef _WIN32
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec))) {
+    return false;
+  }
+  std::FILE *file = _wfopen(path.c_str(), L"wb");
+#else
+  std::FILE *file = std::fopen(path.c_str(), "wbx");
+#endif
+  if (file == nullptr) {
+    return false;
+  }
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+fs::path ProgramDirectory() {
+  return fs::path(DefaultModulePath()).parent_path();
+}
+
+int Run(const NewOptions &options) {
+  const std::string command = "new";
+  if (const std::string why = Unfit(options.name); !why.empty()) {
+    return Fail(ExitStatus::kBadUsage, command,
+                "\"" + options.name + "\": " + why);
+  }
+  std::error_code ec;
+  const fs::path from =
+      options.template_directory.empty()
+          ? ProgramDirectory() / VENTRIK_TEMPLATE_FROM_PROGRAM
+          : fs::path(options.template_directory);
+  if (!fs::is_directory(fs::symlink_status(from, ec)) &&
+      !fs::is_directory(from, ec)) {
+    return Fail(ExitStatus::kUnusableFile, command,
+                "no template at " + from.string() +
+                    " (ventrik-host new runs from an installed kit, or "
+                    "is given --template)");
+  }
+  const fs::path to =
+      options.directory.empty() ? fs::path(options.name)
+                                : fs::path(options.directory);
+  if (fs::exists(fs::symlink_status(to, ec))) {
+    if (fs::is_symlink(fs::symlink_status(to, ec)) ||
+        !fs::is_directory(to, ec) || !fs::is_empty(to, ec)) {
+      return Fail(ExitStatus::kUnusableFile, command,
+                  to.string() + " is there already and is no empty folder: "
+                                "nothing is written over");
+    }
+  } else if (fs::create_directories(to, ec); ec) {
+    return Fail(ExitStatus::kUnusableFile, command,
+                "cannot make " + to.string() + ": " + ec.message());
+  }
+
+  const fs::path kit =
+      fs::weakly_canonical(ProgramDirectory() / VENTRIK_PREFIX_FROM_PROGRAM,
+                           ec);
+  const std::vector<std::pair<std::string, std::string>> tokens = {
+      {"@PLUGIN_NAME@", options.name},
+      {"@PLUGIN_CLASS@", ClassName(options.name)},
+      {"@PLUGIN_FILE@", FileName(options.name)},
+      {"@VENTRIK_KIT@", kit.generic_string()},
+  };
+  std::vector<std::string> made;
+  for (const fs::directory_entry &entry : fs::directory_iterator(from, ec)) {
+    if (!entry.is_regular_file(ec)) {
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string name =
+        Filled(entry.path().filename().string(), tokens);
+    const fs::path target = to / name;
+    if (!in || !WriteNew(target, Filled(text.str(), tokens))) {
+      return Fail(ExitStatus::kUnusableFile, command,
+                  "cannot write " + target.string());
+    }
+    made.push_back(name);
+  }
+  if (ec || made.empty()) {
+    return Fail(ExitStatus::kUnusableFile, command,
+                "cannot read the template at " + from.string() +
+                    (ec ? ": " + ec.message() : ""));
+  }
+  std::cout << "Made " << hosting::TerminalText(to.string()) << " from "
+            << hosting::TerminalText(from.string()) << ":";
+  for (const std::string &name : made) {
+    std::cout << ' ' << hosting::TerminalText(name);
+  }
+  std::cout << "\nBuild and test it:\n  cd "
+            << hosting::TerminalText(to.string())
+            << " && cmake --preset default && cmake --build --preset "
+               "default && ctest --preset default\n";
+  return ToInt(ExitStatus::kDone);
+}
+
+} // namespace
+
+Command AddNewCommand(CLI::App &app) {
+  auto options = std::make_shared<NewOptions>();
+  CLI::App *sub = app.add_subcommand(
+      "new", "Make a plug-in project from the kit's template: a plug-in "
+             "class with one window, a session test, a validator test and "
+             "build presets");
+  sub->add_option("name", options->name,
+                   "The plug-in's name: letters, digits, '-' and '_'")
+      ->required();
+  sub->add_option("dir", options->directory,
+                  "The project's folder, new or empty; ./NAME by default");
+  sub->add_option("--template", options->template_directory,
+                  "Another template folder");
+  return {sub, [options] { return Run(*options); }};
+}
+
+} // namespace ventrik_host
