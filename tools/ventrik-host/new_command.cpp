@@ -67,9 +67,9 @@ std::string ClassName(const std::string &name) {
       capital = true;
       continue;
     }
-    out += capital ? static_cast<char>(
-                         std::toupper(static_cast<unsigned char>(c)))
-                   : c;
+    out += capital
+               ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+               : c;
     capital = false;
   }
   return out;
@@ -124,10 +124,9 @@ int Run(const NewOptions &options) {
                 "\"" + options.name + "\": " + why);
   }
   std::error_code ec;
-  const fs::path from =
-      options.template_directory.empty()
-          ? ProgramDirectory() / VENTRIK_TEMPLATE_FROM_PROGRAM
-          : fs::path(options.template_directory);
+  const fs::path from = options.template_directory.empty()
+                            ? ProgramDirectory() / VENTRIK_TEMPLATE_FROM_PROGRAM
+                            : fs::path(options.template_directory);
   if (!fs::is_directory(fs::symlink_status(from, ec)) &&
       !fs::is_directory(from, ec)) {
     return Fail(ExitStatus::kUnusableFile, command,
@@ -135,9 +134,8 @@ int Run(const NewOptions &options) {
                     " (ventrik-host new runs from an installed kit, or "
                     "is given --template)");
   }
-  const fs::path to =
-      options.directory.empty() ? fs::path(options.name)
-                                : fs::path(options.directory);
+  const fs::path to = options.directory.empty() ? fs::path(options.name)
+                                                : fs::path(options.directory);
   if (fs::exists(fs::symlink_status(to, ec))) {
     if (fs::is_symlink(fs::symlink_status(to, ec)) ||
         !fs::is_directory(to, ec) || !fs::is_empty(to, ec)) {
@@ -150,9 +148,8 @@ int Run(const NewOptions &options) {
                 "cannot make " + to.string() + ": " + ec.message());
   }
 
-  const fs::path kit =
-      fs::weakly_canonical(ProgramDirectory() / VENTRIK_PREFIX_FROM_PROGRAM,
-                           ec);
+  const fs::path kit = fs::weakly_canonical(
+      ProgramDirectory() / VENTRIK_PREFIX_FROM_PROGRAM, ec);
   const std::vector<std::pair<std::string, std::string>> tokens = {
       {"@PLUGIN_NAME@", options.name},
       {"@PLUGIN_CLASS@", ClassName(options.name)},
@@ -167,8 +164,7 @@ int Run(const NewOptions &options) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string name =
-        Filled(entry.path().filename().string(), tokens);
+    const std::string name = Filled(entry.path().filename().string(), tokens);
     const fs::path target = to / name;
     if (!in || !WriteNew(target, Filled(text.str(), tokens))) {
       return Fail(ExitStatus::kUnusableFile, command,
@@ -202,7 +198,7 @@ Command AddNewCommand(CLI::App &app) {
              "class with one window, a session test, a validator test and "
              "build presets");
   sub->add_option("name", options->name,
-                   "The plug-in's name: letters, digits, '-' and '_'")
+                  "The plug-in's name: letters, digits, '-' and '_'")
       ->required();
   sub->add_option("dir", options->directory,
                   "The project's folder, new or empty; ./NAME by default");

@@ -1,0 +1,54 @@
+// What a session script expects of the module, and the check of it
+// against what the module did on a line.
+//
+//   expect LINE result N                the last event's answer
+//   expect LINE caption "TEXT"          the slot's caption, exactly
+//   expect LINE window title "TEXT"     the last event's window, its title
+//   expect LINE window contains "TEXT"  ... the title or an item holds TEXT
+//   expect LINE no window               the last event showed none
+//   expect LINE user KEYWORD=VALUE      the caller's field, as the module
+//                                       left it (read as --user reads it)
+//
+// A failed check says what was expected and what was found; the session
+// names the script's line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "standins/tarselw/stand_in_host.h"
+
+namespace hosting {
+
+struct Expectation {
+  enum class Kind { kResult, kCaption, kTitle, kContains, kNoWindow, kUser };
+  Kind kind = Kind::kResult;
+  std::uint16_t line = 0;
+  std::uint32_t number = 0; // kResult
+  std::string text;         // the text, or for kUser "KEYWORD=VALUE"
+
+  // The line as the script would say it, for messages.
+  std::string Text() const;
+};
+
+// The words after "expect"; an expectation, or why these words are none.
+struct ExpectationParse {
+  std::optional<Expectation> expectation;
+  std::string error;
+};
+ExpectationParse ParseExpectation(const std::vector<std::string> &words);
+
+// What the module did on a line, as far as expectations look.
+struct LineOutcome {
+  std::optional<std::uint32_t> result;   // of the line's last event
+  std::optional<tarselw::Dialog> window; // shown during that event
+  std::string caption;
+  tarselw::UserRecord caller;
+};
+
+// Empty when `outcome` meets `expectation`, or what was found instead.
+std::string Check(const Expectation &expectation, const LineOutcome &outcome);
+
+} // namespace hosting
