@@ -70,7 +70,8 @@ bool Contains(const tarselw::Dialog &window, const std::string &text) {
 
 const char kUsage[] =
     "expect LINE result N | caption \"TEXT\" | window title \"TEXT\" | "
-    "window contains \"TEXT\" | no window | user KEYWORD=VALUE";
+    "window contains \"TEXT\" | window lacks \"TEXT\" | no window | "
+    "user KEYWORD=VALUE";
 
 } // namespace
 
@@ -85,6 +86,8 @@ std::string Expectation::Text() const {
     return text + "window title " + Quoted(this->text);
   case Kind::kContains:
     return text + "window contains " + Quoted(this->text);
+  case Kind::kLacks:
+    return text + "window lacks " + Quoted(this->text);
   case Kind::kNoWindow:
     return text + "no window";
   case Kind::kUser:
@@ -118,8 +121,11 @@ ExpectationParse ParseExpectation(const std::vector<std::string> &words) {
     expectation.kind = Kind::kCaption;
     expectation.text = rest[1];
   } else if (rest.size() == 3 && rest[0] == "window" &&
-             (rest[1] == "title" || rest[1] == "contains")) {
-    expectation.kind = rest[1] == "title" ? Kind::kTitle : Kind::kContains;
+             (rest[1] == "title" || rest[1] == "contains" ||
+              rest[1] == "lacks")) {
+    expectation.kind = rest[1] == "title"      ? Kind::kTitle
+                       : rest[1] == "contains" ? Kind::kContains
+                                               : Kind::kLacks;
     expectation.text = rest[2];
   } else if (rest.size() == 2 && rest[0] == "no" && rest[1] == "window") {
     expectation.kind = Kind::kNoWindow;
@@ -155,11 +161,17 @@ std::string Check(const Expectation &expectation, const LineOutcome &outcome) {
                ? ""
                : "the caption is " + Quoted(outcome.caption);
   case Kind::kTitle:
-  case Kind::kContains: {
+  case Kind::kContains:
+  case Kind::kLacks: {
     if (!outcome.window) {
       return "the line's last event showed no window";
     }
     const tarselw::Dialog &window = *outcome.window;
+    if (expectation.kind == Kind::kLacks) {
+      return Contains(window, expectation.text)
+                 ? "the window shows it: " + Shown(window)
+                 : "";
+    }
     const bool found = expectation.kind == Kind::kTitle
                            ? window.title == expectation.text
                            : Contains(window, expectation.text);

@@ -4,7 +4,9 @@
 //   expect LINE result N                the last event's answer
 //   expect LINE caption "TEXT"          the slot's caption, exactly
 //   expect LINE window title "TEXT"     the last event's window, its title
-//   expect LINE window contains "TEXT"  ... the title or an item holds TEXT
+//   expect LINE window contains "TEXT"  ... shows TEXT: in the title, in an
+//                                       item, or along a row of items
+//   expect LINE window lacks "TEXT"     ... does not show TEXT
 //   expect LINE no window               the last event showed none
 //   expect LINE user KEYWORD=VALUE      the caller's field, as the module
 //                                       left it (read as --user reads it)
@@ -23,7 +25,15 @@
 namespace hosting {
 
 struct Expectation {
-  enum class Kind { kResult, kCaption, kTitle, kContains, kNoWindow, kUser };
+  enum class Kind {
+    kResult,
+    kCaption,
+    kTitle,
+    kContains,
+    kLacks,
+    kNoWindow,
+    kUser
+  };
   Kind kind = Kind::kResult;
   std::uint16_t line = 0;
   std::uint32_t number = 0; // kResult
