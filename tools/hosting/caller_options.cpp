@@ -1,6 +1,8 @@
 // The caller's options and the caller they describe.
 #include "tools/hosting/caller_options.h"
 
+#include "tools/hosting/host_inputs.h"
+
 namespace hosting {
 
 tarselw::UserRecord
@@ -17,6 +19,9 @@ CallerOptions::Caller(std::uint16_t line,
   caller.Last = part(last, unnamed.Last);
   caller.Handle = part(handle, unnamed.Handle);
   caller.ID = id ? static_cast<std::uint32_t>(*id) : line;
+  for (const std::string &assignment : user) {
+    SetUserInput(caller, assignment); // checked when given
+  }
   return caller;
 }
 
@@ -45,6 +50,18 @@ void AddCallerOptions(CLI::App &app, CallerOptions &options,
        unnamed.Middle);
   text("--last", options.last, "Last name", unnamed.Last);
   text("--handle", options.handle, "Handle (nickname)", unnamed.Handle);
+  in_group(app.add_option("--user", options.user,
+                          "Any field of the caller by its keyword, e.g. "
+                          "USERTOTALCALL=41 or BIRTH=YYYY-MM-DD (numbers as "
+                          "numbers, dates as YYYY-MM-DD); may be repeated"))
+      ->type_name("KEYWORD=VALUE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->check(CLI::Validator(
+          [](std::string &assignment) {
+            tarselw::UserRecord scratch;
+            return SetUserInput(scratch, assignment);
+          },
+          ""));
 }
 
 } // namespace hosting

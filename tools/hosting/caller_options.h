@@ -1,12 +1,14 @@
 // The caller on a line, as the host program's options and the session
-// script's call events spell it: --id, --first, --middle, --last and
-// --handle, with the same rules everywhere.
+// script's call events spell it: --id, --first, --middle, --last,
+// --handle and --user KEYWORD=VALUE (any field by its keyword,
+// host_inputs.h), with the same rules everywhere.
 #pragma once
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "standins/tarselw/stand_in_host.h"
 
@@ -17,6 +19,9 @@ struct CallerOptions {
   // TsGetUserID answers an unsigned one.
   std::optional<std::int64_t> id;
   std::optional<std::string> first, middle, last, handle;
+  // "KEYWORD=VALUE", each checked when it was given; applied last, in
+  // order, so that a later one wins.
+  std::vector<std::string> user;
 
   // The caller on `line`: the user identifier is --id or the line number.
   // With no part of the name given the name is `unnamed`'s; with any part

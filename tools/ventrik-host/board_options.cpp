@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tools/hosting/demo_board.h"
+#include "tools/hosting/host_inputs.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/failure.h"
 #include "tools/ventrik-host/named_file.h"
@@ -57,6 +58,9 @@ tarselw::BoardSettings BoardOptions::Settings() const {
 hosting::BoardSetup BoardOptions::Setup() const {
   hosting::BoardSetup setup;
   setup.settings = Settings();
+  for (const std::string &assignment : system) {
+    hosting::SetBoardInput(setup.settings, assignment); // checked when given
+  }
   setup.clock = clock;
   return setup;
 }
@@ -86,6 +90,31 @@ void AddBoardOptions(CLI::App &sub, BoardOptions &options) {
            }
          },
          "Today's date, YYYY-MM-DD; the machine's date by default")
+      ->group(board);
+  sub.add_option_function<std::string>(
+         "--now",
+         [&options](const std::string &text) {
+           std::string error;
+           options.clock = hosting::ParseClock(text, error);
+           if (!error.empty()) {
+             throw CLI::ValidationError("--now", error);
+           }
+         },
+         "The host's clock, \"YYYY-MM-DD HH:MM:SS\" (the time of day "
+         "included); the machine's clock by default")
+      ->type_name("\"DATE TIME\"")
+      ->group(board);
+  sub.add_option("--system", options.system,
+                 "Any board setting by its keyword, e.g. "
+                 "\"SYSTEMNAME=My BBS\" or PAGEFROM=8:00; may be repeated")
+      ->type_name("KEYWORD=VALUE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->check(CLI::Validator(
+          [](std::string &assignment) {
+            tarselw::BoardSettings scratch;
+            return hosting::SetBoardInput(scratch, assignment);
+          },
+          ""))
       ->group(board);
   sub.add_option("--time-zone", options.time_zone, "Time zone text")
       ->capture_default_str()

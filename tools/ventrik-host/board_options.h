@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/plugin_module.h"
@@ -21,15 +22,19 @@ struct BoardOptions {
   std::string system_name, time_zone, credit_card;
   std::uint16_t page_from = 0, page_to = 0;
   unsigned adult_age = 0;
-  std::optional<std::uint32_t> clock; // from --date; the real time if none
+  // From --date or --now, whichever came last; the real time if none.
+  std::optional<std::uint32_t> clock;
+  // --system KEYWORD=VALUE, each checked when given, applied after the
+  // settings of their own options.
+  std::vector<std::string> system;
 
   BoardOptions(); // the demo board and the module beside the program
   tarselw::BoardSettings Settings() const;
   hosting::BoardSetup Setup() const; // the settings and the clock
 };
 
-// -m/--module, -d/--dir (-C), --system-name (--board), --date and the
-// board's other settings.
+// -m/--module, -d/--dir (-C), --system-name (--board), --date, --now,
+// --system KEYWORD=VALUE and the board's other settings.
 void AddBoardOptions(CLI::App &sub, BoardOptions &options);
 
 // The module at `path` (absolute from here on, so that a bare name means
