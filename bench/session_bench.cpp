@@ -72,9 +72,14 @@ std::vector<hosting::SessionEvent> BusyLines(std::size_t lines,
   for (std::size_t n = 0; n < calls; ++n) {
     const auto line = static_cast<std::uint16_t>(n % lines + 1);
     if (n >= lines) {
-      events.push_back({SessionEvent::Kind::kHangUp, line, {}});
+      SessionEvent hangup;
+      hangup.kind = SessionEvent::Kind::kHangUp;
+      hangup.line = line;
+      events.push_back(std::move(hangup));
     }
-    SessionEvent call{SessionEvent::Kind::kCall, line, {}};
+    SessionEvent call;
+    call.kind = SessionEvent::Kind::kCall;
+    call.line = line;
     call.caller.ID = static_cast<std::uint32_t>(n + 1);
     call.caller.First = "Caller";
     call.caller.Last = std::to_string(n + 1);

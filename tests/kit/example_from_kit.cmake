@@ -1,7 +1,7 @@
 # Builds examples/who-is-online as an author would, from the kit alone, and
 # runs its tests (the session of three callers; on POSIX the validator at
-# level 3), or with -DMAKE=template a project the kit's "ventrik-host new"
-# makes from its template:
+# level 3); with -DMAKE=greeter examples/greeter, or with -DMAKE=template a
+# project the kit's "ventrik-host new" makes from its template:
 #  - FROM=install: the kit installed with cmake --install into a scratch
 #    prefix;
 #  - FROM=package: the Debian package made with cpack, unpacked with
@@ -14,7 +14,7 @@
 #
 # cmake -DFROM=install|package -DBUILD_DIR=.. -DSOURCE_DIR=.. -DGENERATOR=..
 #       -DBUILD_TYPE=.. -DCXX=.. -DCXX_FLAGS=.. -DLINKER_FLAGS=..
-#       [-DTOOLCHAIN=file name in the kit's CMake directory] [-DMAKE=template]
+#       [-DTOOLCHAIN=file name in the kit's CMake directory] [-DMAKE=greeter|template]
 #       -P example_from_kit.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -103,8 +103,8 @@ if(MAKE STREQUAL "template")
   set(example ${scratch}/greeter)
   run(${prefix}/bin/ventrik-host new greeter ${example})
 else()
-  file(COPY ${SOURCE_DIR}/examples/who-is-online DESTINATION ${scratch})
-  set(example ${scratch}/who-is-online)
+  file(COPY ${SOURCE_DIR}/examples/${MAKE} DESTINATION ${scratch})
+  set(example ${scratch}/${MAKE})
 endif()
 set(options -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
             -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"

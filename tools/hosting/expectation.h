@@ -1,15 +1,19 @@
 // What a session script expects of the module, and the check of it
 // against what the module did on a line.
 //
-//   expect LINE result N                the last event's answer
-//   expect LINE caption "TEXT"          the slot's caption, exactly
+//   expect LINE result N                the line's last event's answer
+//   expect LINE caption "TEXT"          the slot's caption now, exactly
 //   expect LINE window title "TEXT"     the last event's window, its title
 //   expect LINE window contains "TEXT"  ... shows TEXT: in the title, in an
 //                                       item, or along a row of items
 //   expect LINE window lacks "TEXT"     ... does not show TEXT
 //   expect LINE no window               the last event showed none
-//   expect LINE user KEYWORD=VALUE      the caller's field, as the module
-//                                       left it (read as --user reads it)
+//   expect LINE user KEYWORD=VALUE      the caller's field now, as the
+//                                       module left it (read as --user
+//                                       reads it)
+//
+// Once the line has hung up, the caption and the caller are as they were
+// when it did.
 //
 // A failed check says what was expected and what was found; the session
 // names the script's line.

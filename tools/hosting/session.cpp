@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "framework/broadcast_builder.h"
 #include "tools/hosting/broadcast_messages.h"
+#include "tools/hosting/host_inputs.h"
+#include "tools/hosting/json_output.h"
 #include "tools/hosting/stand_in_board.h"
 #include "tools/hosting/terminal_text.h"
 #include "tools/hosting/window_text.h"
@@ -41,11 +45,15 @@ class Session {
 public:
   Session(const PluginModule &module, const SessionOptions &options,
           std::ostream &out)
-      : options_(options), out_(out), board_(module, Busy(options.board)) {
+      : options_(options), out_(options.json ? discarded_ : out),
+        board_(module, Busy(options.board)) {
     // Without a trace no service call is watched, so none is put in words.
     if (options_.trace) {
       board_.OnServiceCall([this](const tarselw::ServiceCall &call) {
         out_ << "      " << TerminalText(call.Text()) << '\n';
+        if (options_.json && !events_.empty()) {
+          Report()["calls"].push_back(JsonServiceCall(call));
+        }
       });
     }
     board_.OnWindow([this](LPSLOT slot, const tarselw::Dialog &dialog) {
@@ -77,6 +85,7 @@ public:
 
   void Call(std::uint16_t line, const tarselw::UserRecord &caller) {
     LPSLOT slot = board_.Open(line, caller);
+    Begin(line, slot);
     // The message's UserID is signed.
     const auto user_id = static_cast<std::int32_t>(caller.ID);
     const OnLine arrived{line, slot,
@@ -93,6 +102,11 @@ public:
     End(std::to_string(type) + ", title " +
         tarselw::QuotedText(
             std::string_view(title, ::strnlen(title, sizeof title))));
+    if (options_.json) {
+      Report()["type"] = type;
+      Report()["title"] =
+          JsonText(std::string_view(title, ::strnlen(title, sizeof title)));
+    }
 
     const std::vector<std::uint8_t> enter =
         broadcast::EnterMessage(arrived.record);
@@ -120,6 +134,7 @@ public:
       options_.after_process(line, board_.Caption(slot));
     }
     on_.push_back(arrived);
+    Finished(line, slot, result);
   }
 
   void HangUp(std::uint16_t line) {
@@ -132,6 +147,7 @@ public:
     const OnLine leaving = *it;
     on_.erase(it);
     out_ << "line " << line << ": hangs up\n";
+    Begin(line, leaving.slot);
     const std::vector<std::uint8_t> leave =
         broadcast::LeaveMessage(leaving.record);
     for (const OnLine &other : on_) {
@@ -142,18 +158,278 @@ public:
       return 0;
     });
     End({});
+    Finished(line, leaving.slot, std::nullopt);
     board_.Close(leaving.slot);
   }
 
+  // Any other request of a line's object, which CheckEvents found on.
+  void Request(const SessionEvent &event) {
+    const auto it =
+        std::find_if(on_.begin(), on_.end(),
+                     [&](const OnLine &o) { return o.line == event.line; });
+    if (it == on_.end()) {
+      return;
+    }
+    LPSLOT slot = it->slot;
+    const std::string on = SlotText(event.line);
+    std::vector<std::uint8_t> bytes = event.bytes; // the module's to write
+    const auto length = static_cast<std::uint16_t>(bytes.size());
+    const std::string hex = "bytes " + Hex(event.bytes);
+    Begin(event.line, slot);
+    std::optional<std::uint32_t> result;
+    std::string said;
+    using Kind = SessionEvent::Kind;
+    switch (event.kind) {
+    case Kind::kButton:
+      said = "button " + std::to_string(event.number);
+      result = Traced("PLUGBUTTON(" + on + ", " + std::to_string(event.number) +
+                          ")",
+                      [&] {
+                        return board_.PLUGBUTTON(
+                            slot, static_cast<std::uint16_t>(event.number));
+                      });
+      break;
+    case Kind::kDialog:
+      said = "dialog " + std::to_string(event.number);
+      result = Traced("PLUGDIALOG(" + on + ", " + std::to_string(event.number) +
+                          ")",
+                      [&] {
+                        return board_.PLUGDIALOG(
+                            slot, static_cast<std::uint16_t>(event.number));
+                      });
+      break;
+    case Kind::kCommand:
+      said = "command, " + hex;
+      result = Traced("PLUGCOMMAND(" + on + ", " + hex + ", len=" +
+                          std::to_string(length) + ")",
+                      [&] {
+                        return board_.PLUGCOMMAND(slot, bytes.data(), length);
+                      });
+      break;
+    case Kind::kReceive:
+      said = "receive from " + std::to_string(event.number) + ", " + hex;
+      result = Traced("PLUGRECEIVE(" + on + ", " + hex + ", len=" +
+                          std::to_string(length) + ", sender=" +
+                          std::to_string(event.number) + ")",
+                      [&] {
+                        return board_.PLUGRECEIVE(slot, bytes.data(), length,
+                                                  event.number);
+                      });
+      break;
+    case Kind::kData: {
+      const auto more = static_cast<std::int16_t>(event.number);
+      said = "data, more " + std::to_string(more) + ", " + hex;
+      // The module gets a buffer of its own, null when there are no bytes.
+      result = static_cast<std::uint32_t>(
+          Traced("PLUGDATA(" + on + ", more=" + std::to_string(more) + ", " +
+                     hex + ")",
+                 [&] {
+                   return board_.PLUGDATA(slot, more,
+                                          bytes.empty() ? nullptr
+                                                        : bytes.data());
+                 }));
+      break;
+    }
+    case Kind::kMouse:
+      said = "mouse " + std::to_string(event.number) + " at " +
+             std::to_string(event.x) + "," + std::to_string(event.y);
+      result = Traced("PLUGMOUSE(" + on + ", " + std::to_string(event.number) +
+                          ", " + std::to_string(event.x) + ", " +
+                          std::to_string(event.y) + ")",
+                      [&] {
+                        return board_.PLUGMOUSE(
+                            slot, static_cast<std::uint8_t>(event.number),
+                            event.x, event.y);
+                      });
+      break;
+    case Kind::kActivate:
+      said = event.number ? "activate" : "deactivate";
+      Traced("PLUGACTIVATE(" + on + ", " + std::to_string(event.number) + ")",
+             [&] {
+               board_.PLUGACTIVATE(slot, static_cast<int>(event.number));
+               return 0;
+             });
+      break;
+    case Kind::kPaint: {
+      said = "paint";
+      RECT all{0, 0, 640, 480};
+      Traced("PLUGPAINT(" + on + ", dc=null, erase=1, rect=0,0,640,480)", [&] {
+        board_.PLUGPAINT(slot, nullptr, 1, &all);
+        return 0;
+      });
+      break;
+    }
+    case Kind::kResize:
+      said = "resize to " + std::to_string(event.x) + "x" +
+             std::to_string(event.y);
+      Traced("PLUGRESIZE(" + on + ", " + std::to_string(event.x) + ", " +
+                 std::to_string(event.y) + ")",
+             [&] {
+               board_.PLUGRESIZE(slot, event.x, event.y);
+               return 0;
+             });
+      break;
+    case Kind::kBroadcast:
+      said = "broadcast, " + hex;
+      result = Traced("PLUGBROADCAST(" + on + ", " + hex + ", len=" +
+                          std::to_string(length) + ")",
+                      [&] {
+                        return board_.PLUGBROADCAST(slot, bytes.data(), length);
+                      });
+      break;
+    case Kind::kSet:
+      said = "the caller changes:";
+      for (const std::string &assignment : event.user) {
+        SetUserInput(board_.Caller(slot), assignment); // checked when read
+        said += " " + assignment;
+      }
+      break;
+    default:
+      break;
+    }
+    End(result ? std::to_string(*result) : std::string());
+    out_ << "line " << event.line << ": " << TerminalText(said)
+         << (result ? " -> " + std::to_string(*result) : std::string())
+         << '\n';
+    if (options_.json) {
+      Report()["request"] = JsonText(said);
+    }
+    Finished(event.line, slot, result);
+  }
+
+  void Clock(const SessionEvent &event) {
+    tarselw::Host &host = board_.Host();
+    const std::uint32_t now =
+        event.advance ? host.Now() + event.number : event.number;
+    host.SetClock(now);
+    const tarselw::CivilDate date = tarselw::DecodeDate(now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d",
+                  date.year, date.month, date.day, date.hour, date.minute,
+                  date.second);
+    out_ << "clock: " << text << '\n';
+    if (options_.json) {
+      events_.push_back({{"where", JsonText(event.where)},
+                         {"event", "clock"},
+                         {"clock", text}});
+    }
+  }
+
+  void Expect(const SessionEvent &event) {
+    LineOutcome outcome;
+    if (const auto it = outcomes_.find(event.line); it != outcomes_.end()) {
+      outcome = it->second;
+    }
+    // The caption and the caller as they are now, while the line is on: a
+    // broadcast to it during another line's call may have changed them.
+    for (const OnLine &on : on_) {
+      if (on.line == event.line) {
+        outcome.caption = board_.Caption(on.slot);
+        outcome.caller = board_.Caller(on.slot);
+      }
+    }
+    const std::string found = Check(event.expectation, outcome);
+    ++result_.expectations;
+    const std::string where = event.where.empty() ? "" : event.where + ": ";
+    if (!found.empty()) {
+      ++result_.failed;
+      out_ << TerminalText(where + event.expectation.Text()) << ": FAILED: "
+           << TerminalText(found) << '\n';
+    }
+    if (options_.json) {
+      nlohmann::json entry = {{"where", JsonText(event.where)},
+                              {"expect", JsonText(event.expectation.Text())},
+                              {"passed", found.empty()}};
+      if (!found.empty()) {
+        entry["found"] = JsonText(found);
+      }
+      expectations_.push_back(std::move(entry));
+    }
+  }
+
   void Finish() {
+    // Whoever is still on hangs up, as the session's end.
+    static const SessionEvent kEnd = [] {
+      SessionEvent end;
+      end.kind = SessionEvent::Kind::kHangUp;
+      end.where = "end";
+      return end;
+    }();
+    current_ = &kEnd;
     while (!on_.empty()) {
       HangUp(on_.front().line);
     }
     const int result = Traced("WEP(0)", [&] { return board_.End(); });
     End(std::to_string(result));
+    if (result_.expectations > 0) {
+      out_ << result_.expectations - result_.failed << " of "
+           << result_.expectations << " expectations held\n";
+    }
   }
 
+  SessionResult Result() const { return result_; }
+
+  // Every event and its result, every window, the expectations.
+  nlohmann::json Document(const PluginModule &module) const {
+    return {{"module", JsonText(module.Path())},
+            {"events", events_},
+            {"expectations", expectations_}};
+  }
+
+  // The event the next entries of the report belong to.
+  void Describe(const SessionEvent &event) { current_ = &event; }
+
 private:
+  nlohmann::json &Report() { return events_.back(); }
+
+  // An event on `line` starts: its windows are collected anew.
+  void Begin(std::uint16_t line, LPSLOT slot) {
+    LineOutcome &outcome = outcomes_[line];
+    outcome.window.reset();
+    outcome.result.reset();
+    before_ = board_.Caller(slot);
+    if (options_.json) {
+      static const char *const kNames[] = {
+          "call",  "hangup",   "button", "dialog", "command",
+          "receive", "data",   "mouse",  "activate", "paint",
+          "resize", "broadcast", "set",  "clock",  "expect"};
+      const auto kind =
+          current_ ? static_cast<std::size_t>(current_->kind) : 0;
+      events_.push_back({{"where", JsonText(current_ ? current_->where : "")},
+                         {"event", kNames[kind]},
+                         {"line", line},
+                         {"windows", nlohmann::json::array()}});
+      if (options_.trace) {
+        Report()["calls"] = nlohmann::json::array();
+      }
+    }
+  }
+
+  // The event on `line` is over: what the module answered and left.
+  void Finished(std::uint16_t line, LPSLOT slot,
+                std::optional<std::uint32_t> result) {
+    LineOutcome &outcome = outcomes_[line];
+    outcome.result = result;
+    outcome.caption = board_.Caption(slot);
+    outcome.caller = board_.Caller(slot);
+    if (options_.json) {
+      Report()["result"] =
+          result ? nlohmann::json(*result) : nlohmann::json(nullptr);
+      Report()["caption"] = JsonText(outcome.caption);
+      Report()["fields_changed"] = JsonFieldsChanged(before_, outcome.caller);
+    }
+  }
+
+  static std::string Hex(const std::vector<std::uint8_t> &bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+      char two[3];
+      std::snprintf(two, sizeof two, "%02x", byte);
+      text += two;
+    }
+    return text.empty() ? "none" : text;
+  }
+
   struct OnLine {
     std::uint16_t line;
     LPSLOT slot;
@@ -187,6 +463,10 @@ private:
   }
 
   void ShowWindow(LPSLOT slot, const tarselw::Dialog &dialog) {
+    outcomes_[board_.Line(slot)].window = dialog;
+    if (options_.json && !events_.empty()) {
+      Report()["windows"].push_back(JsonWindow(dialog));
+    }
     out_ << "line " << board_.Line(slot) << ": shows a window\n";
     for (const std::string &text : WindowText(dialog)) {
       out_ << text << '\n';
@@ -194,28 +474,55 @@ private:
   }
 
   const SessionOptions &options_;
+  std::ostringstream discarded_; // the text, when the JSON is wanted
   std::ostream &out_;
   StandInBoard board_;
+  std::map<std::uint16_t, LineOutcome> outcomes_;
+  tarselw::UserRecord before_; // the caller as the event found them
+  SessionResult result_;
+  const SessionEvent *current_ = nullptr;
+  nlohmann::json events_ = nlohmann::json::array();
+  nlohmann::json expectations_ = nlohmann::json::array();
   std::vector<OnLine> on_; // in order of arrival
   std::int32_t next_multi_id_ = 1;
 };
 
 } // namespace
 
-void RunSession(const PluginModule &module,
-                const std::vector<SessionEvent> &events,
-                const SessionOptions &options, std::ostream &out) {
-  out << "module " << TerminalText(module.Path()) << '\n';
+SessionResult RunSession(const PluginModule &module,
+                         const std::vector<SessionEvent> &events,
+                         const SessionOptions &options, std::ostream &out) {
+  if (!options.json) {
+    out << "module " << TerminalText(module.Path()) << '\n';
+  }
   Session session(module, options, out);
   session.Start();
+  using Kind = SessionEvent::Kind;
   for (const SessionEvent &event : events) {
-    if (event.kind == SessionEvent::Kind::kCall) {
+    session.Describe(event);
+    switch (event.kind) {
+    case Kind::kCall:
       session.Call(event.line, event.caller);
-    } else {
+      break;
+    case Kind::kHangUp:
       session.HangUp(event.line);
+      break;
+    case Kind::kClock:
+      session.Clock(event);
+      break;
+    case Kind::kExpect:
+      session.Expect(event);
+      break;
+    default:
+      session.Request(event);
+      break;
     }
   }
   session.Finish();
+  if (options.json) {
+    out << JsonDocument(session.Document(module));
+  }
+  return session.Result();
 }
 
 } // namespace hosting

@@ -1,5 +1,6 @@
 // A session of several callers on several lines, played against a module
-// the way a host plays it.
+// the way a host plays it, with every request a host makes of a line and
+// the checks of what the module did (session_script.h).
 //
 // A call opens the line's slot, creates its object (PLUGTYPE), announces
 // the caller to every other object (an enter), tells the new object who is
@@ -32,13 +33,25 @@ struct SessionOptions {
   // What it writes to the session's stream comes in its place.
   std::function<void(std::uint16_t line, const std::string &caption)>
       after_process;
+  // Write one JSON document (json_output.h) of every event, its result,
+  // its windows, the caption and the fields it changed, the expectations
+  // and, with `trace`, the service calls, in place of the text.
+  bool json = false;
+};
+
+// How the expectations of the script fared.
+struct SessionResult {
+  std::size_t expectations = 0;
+  std::size_t failed = 0;
 };
 
 // Plays `events`, which CheckEvents accepts, on a stand-in board and
-// writes what happens to `out`: each window as WindowText draws it, and
-// every outside text made safe for a terminal.
-void RunSession(const PluginModule &module,
-                const std::vector<SessionEvent> &events,
-                const SessionOptions &options, std::ostream &out);
+// writes what happens to `out`: each window as WindowText draws it, each
+// request's answer, each failed expectation with the script's line, what
+// it expected and what it found, and every outside text made safe for a
+// terminal.  A failed expectation does not stop the session.
+SessionResult RunSession(const PluginModule &module,
+                         const std::vector<SessionEvent> &events,
+                         const SessionOptions &options, std::ostream &out);
 
 } // namespace hosting

@@ -24,6 +24,7 @@ struct SessionArgs {
   std::string script;
   std::vector<std::string> events;
   bool trace = false;
+  bool json = false;
 };
 
 int RunSessionCommand(const SessionArgs &args) {
@@ -48,12 +49,14 @@ int RunSessionCommand(const SessionArgs &args) {
     }
     events = std::move(parsed.events);
   }
-  for (const std::string &text : args.events) {
-    hosting::EventParse parsed = hosting::ParseEvent(text);
+  for (std::size_t i = 0; i < args.events.size(); ++i) {
+    hosting::EventParse parsed = hosting::ParseEvent(args.events[i]);
+    const std::string where = "--event " + std::to_string(i + 1);
     if (!parsed.error.empty()) {
-      return Fail(ExitStatus::kBadUsage, kCommand, "--event: " + parsed.error);
+      return Fail(ExitStatus::kBadUsage, kCommand, where + ": " + parsed.error);
     }
     if (parsed.event) {
+      parsed.event->where = where;
       events.push_back(std::move(*parsed.event));
     }
   }
@@ -72,6 +75,7 @@ int RunSessionCommand(const SessionArgs &args) {
   }
   hosting::SessionOptions options;
   options.trace = args.trace;
+  options.json = args.json;
   options.board = args.board.Setup();
   // The call counter says on the slot's caption when a count was not
   // saved, or was saved but something should be known; the session says
@@ -79,12 +83,20 @@ int RunSessionCommand(const SessionArgs &args) {
   bool count_not_saved = false;
   options.after_process = [&](std::uint16_t line, const std::string &caption) {
     const CountSaving saving = ReadCountSaving(caption);
-    if (!saving.said.empty()) {
+    // In JSON the caption says it, as it is.
+    if (!saving.said.empty() && !args.json) {
       std::cout << "line " << line << ": " << saving.said << '\n';
     }
     count_not_saved = count_not_saved || saving.not_saved;
   };
-  hosting::RunSession(*module, events, options, std::cout);
+  const hosting::SessionResult result =
+      hosting::RunSession(*module, events, options, std::cout);
+  if (result.failed > 0) {
+    return Fail(ExitStatus::kFailed, kCommand,
+                std::to_string(result.failed) + " of " +
+                    std::to_string(result.expectations) +
+                    " expectations failed");
+  }
   return ToInt(count_not_saved ? ExitStatus::kCountNotSaved
                                : ExitStatus::kDone);
 }
@@ -100,9 +112,19 @@ Command AddSessionCommand(CLI::App &app) {
       "announces the leave and destroys the object.  Events come from "
       "SCRIPT, then from --event, one per line:\n"
       "  call LINE [--id N] [--first T] [--middle T] [--last T] "
-      "[--handle T]\n"
+      "[--handle T] [--user KEYWORD=VALUE]...\n"
       "  hangup LINE\n"
-      "Callers still on at the end hang up.");
+      "  button LINE ID | dialog LINE RESULT | mouse LINE CODE X Y\n"
+      "  command LINE TEXT|--hex BYTES | receive LINE TEXT|--hex BYTES "
+      "--from SENDER\n"
+      "  data LINE [TEXT|--hex BYTES] [--more N] | broadcast LINE BYTES\n"
+      "  activate LINE 0|1 | paint LINE | resize LINE WIDTH HEIGHT\n"
+      "  set LINE --user KEYWORD=VALUE...\n"
+      "  clock \"YYYY-MM-DD HH:MM:SS\" | clock +N[s|m|h|d]\n"
+      "  expect LINE result N | caption T | window title T | window "
+      "contains T | window lacks T | no window | user KEYWORD=VALUE\n"
+      "Callers still on at the end hang up.  A failed expectation is said "
+      "with its script line, and the session ends with status 1.");
   sub->footer("A text with spaces goes in double (or single) quotes.  A "
               "caller's name parts not given are empty.\n\n"
               "Example:\n  ventrik-host session --dir scratch/board "
@@ -116,6 +138,9 @@ Command AddSessionCommand(CLI::App &app) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->allow_extra_args(false);
   AddBoardOptions(*sub, args->board);
+  sub->add_flag("--json", args->json,
+                "Write one JSON document of the run instead of the text "
+                "(texts that are no UTF-8 as {\"hex\": ...})");
   sub->add_flag("--trace", args->trace,
                 "Print every entry-point call and every service the module "
                 "calls, with arguments and results, in order");
