@@ -22,6 +22,7 @@ RunOneCall(const PluginModule &module, const CallSetup &setup,
   outcome.type = board.PLUGTYPE(slot, title);
   outcome.process = board.PLUGPROCESS(slot);
   outcome.caption = board.Caption(slot);
+  outcome.caller = board.Caller(slot);
   board.PLUGDESTROY(slot);
   board.End();
   board.Close(slot);

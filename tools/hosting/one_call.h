@@ -29,6 +29,8 @@ struct CallOutcome {
   // The slot's caption once PLUGPROCESS returned, as the module left it: a
   // module may tell the host about the call there.
   std::string caption;
+  // The caller as the module left them once PLUGPROCESS returned.
+  tarselw::UserRecord caller;
 };
 
 // Runs LIBMAIN, PLUGTYPE, PLUGPROCESS, PLUGDESTROY and WEP on a fresh

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 #include <iomanip>
+#include <sstream>
 #include <string>
 
 #include "tools/hosting/entry_point_id.h"
+#include "tools/hosting/json_output.h"
 #include "tools/hosting/terminal_text.h"
 
 namespace hosting {
@@ -16,12 +18,26 @@ struct Probe {
   StandInBoard &board;
   LPSLOT slot;
   std::ostream &out;
+  nlohmann::json *json = nullptr;
 
   template <class Result>
   void Line(const std::string &call, const Result &result) {
+    if (json != nullptr) {
+      std::ostringstream text;
+      text << result;
+      (*json)["calls"].push_back(
+          {{"call", JsonText(call)}, {"result", JsonText(text.str())}});
+      return;
+    }
     out << std::left << std::setw(44) << call << " -> " << result << '\n';
   }
-  void Line(const std::string &call) { out << call << '\n'; }
+  void Line(const std::string &call) {
+    if (json != nullptr) {
+      (*json)["calls"].push_back({{"call", JsonText(call)}});
+      return;
+    }
+    out << call << '\n';
+  }
 };
 
 // Each entry point's call.  The primary template has no body, so a row
@@ -147,15 +163,29 @@ int Stage(EntryPointId id) {
 } // namespace
 
 void RunProbe(const PluginModule &module, const BoardSetup &board,
-              const tarselw::UserRecord &caller, std::ostream &out) {
+              const tarselw::UserRecord &caller, std::ostream &out,
+              nlohmann::json *json) {
   StandInBoard stand_in(module, board);
-  Probe p{stand_in, stand_in.Open(1, caller), out};
-  out << "module " << TerminalText(module.Path()) << ", slot 1\n";
+  Probe p{stand_in, stand_in.Open(1, caller), out, json};
+  if (json != nullptr) {
+    *json = {{"module", JsonText(module.Path())},
+             {"line", 1},
+             {"calls", nlohmann::json::array()},
+             {"windows", nlohmann::json::array()}};
+    stand_in.OnWindow([json](LPSLOT, const tarselw::Dialog &window) {
+      (*json)["windows"].push_back(JsonWindow(window));
+    });
+  } else {
+    out << "module " << TerminalText(module.Path()) << ", slot 1\n";
+  }
   auto order = kEntryPointIds;
   std::stable_sort(
       order.begin(), order.end(),
       [](EntryPointId a, EntryPointId b) { return Stage(a) < Stage(b); });
   for (const EntryPointId id : order) {
+    if (json != nullptr && id == EntryPointId::PLUGDESTROY) {
+      (*json)["caption"] = JsonText(stand_in.Caption(p.slot));
+    }
     CallOne(id, p);
   }
   stand_in.Close(p.slot);

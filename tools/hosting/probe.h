@@ -2,6 +2,7 @@
 // each returned: the quickest look at a module's defaults.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "standins/tarselw/stand_in_host.h"
@@ -12,8 +13,11 @@ namespace hosting {
 
 // On a fresh board set up as `board`, with `caller` on slot 1: LIBMAIN,
 // PLUGTYPE, every other entry point in the list's order, then PLUGPROCESS,
-// PLUGDESTROY and WEP.
+// PLUGDESTROY and WEP.  With `json`, nothing is printed: `*json` becomes
+// the document of the run (json_output.h): each entry point's call and
+// answer, the windows and the caption.
 void RunProbe(const PluginModule &module, const BoardSetup &board,
-              const tarselw::UserRecord &caller, std::ostream &out);
+              const tarselw::UserRecord &caller, std::ostream &out,
+              nlohmann::json *json = nullptr);
 
 } // namespace hosting

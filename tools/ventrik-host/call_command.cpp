@@ -10,11 +10,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/files/platform_file_system.h"
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/demo_board.h"
+#include "tools/hosting/json_output.h"
 #include "tools/hosting/one_call.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/terminal_text.h"
@@ -37,6 +39,7 @@ struct CallOptions {
   bool no_wait = false;
   bool trace = false;
   WindowOptions window;
+  bool json = false;
 };
 
 // Both ends on a terminal: someone is there to press the button.
@@ -50,12 +53,12 @@ bool OnTerminal() {
 
 // The record the call left, for the one reading the terminal.  Read as
 // the module reads it: never through a link it would not follow, never a
-// FIFO or a device, and only its start.
-void ShowRecord(std::ostream &out) {
+// FIFO or a device, and only its start.  Empty when there is none.
+std::optional<std::string> ReadRecord() {
   files::FileSystem &fs = files::PlatformFileSystem();
   files::Place place;
   if (fs.Find("call_cnt.cfg", place) != files::Error::kNone) {
-    return;
+    return std::nullopt;
   }
   files::OpenFile file;
   files::Error opened = fs.Open(place, place.name, file);
@@ -75,11 +78,12 @@ void ShowRecord(std::ostream &out) {
       if (record.size() > kShown) {
         record = record.substr(0, kShown) + "...";
       }
-      out << "call_cnt.cfg now holds: " << hosting::TerminalText(record)
-          << '\n';
+      fs.Close(place.directory);
+      return record;
     }
   }
   fs.Close(place.directory);
+  return std::nullopt;
 }
 
 int RunCall(const CallOptions &options) {
@@ -93,9 +97,15 @@ int RunCall(const CallOptions &options) {
   setup.slot = options.slot;
   setup.caller = options.caller.Caller(options.slot, hosting::DemoCaller());
   setup.board = options.board.Setup();
+  nlohmann::json calls = nlohmann::json::array();
+  nlohmann::json json_windows = nlohmann::json::array();
   if (options.trace) {
-    setup.trace = [](const tarselw::ServiceCall &call) {
-      std::cerr << "  " << hosting::TerminalText(call.Text()) << '\n';
+    setup.trace = [&](const tarselw::ServiceCall &call) {
+      if (options.json) {
+        calls.push_back(hosting::JsonServiceCall(call));
+      } else {
+        std::cerr << "  " << hosting::TerminalText(call.Text()) << '\n';
+      }
     };
   }
   WindowShower windows(options.window, options.no_wait, OnTerminal());
@@ -110,6 +120,10 @@ int RunCall(const CallOptions &options) {
 
   const hosting::CallOutcome outcome =
       hosting::RunOneCall(*module, setup, [&](const tarselw::Dialog &dialog) {
+        if (options.json) {
+          json_windows.push_back(hosting::JsonWindow(dialog));
+          return;
+        }
         if (const auto pressed = windows.Show(dialog, std::cout)) {
           std::cout << "The caller pressed the button " << *pressed << ".\n";
         }
@@ -119,10 +133,31 @@ int RunCall(const CallOptions &options) {
     written = Fail(ExitStatus::kUnusableFile, kCommand, problem);
   }
 
-  if (!outcome.window_shown) {
-    std::cerr << "ventrik-host call: the module showed no window\n";
+  const std::optional<std::string> record = ReadRecord();
+  if (options.json) {
+    nlohmann::json document = {
+        {"module", hosting::JsonText(module->Path())},
+        {"line", options.slot},
+        {"type", outcome.type},
+        {"result", outcome.process},
+        {"windows", std::move(json_windows)},
+        {"caption", hosting::JsonText(outcome.caption)},
+        {"fields_changed",
+         hosting::JsonFieldsChanged(setup.caller, outcome.caller)},
+        {"record", record ? hosting::JsonText(*record) : nullptr}};
+    if (options.trace) {
+      document["calls"] = std::move(calls);
+    }
+    std::cout << hosting::JsonDocument(document);
+  } else {
+    if (!outcome.window_shown) {
+      std::cerr << "ventrik-host call: the module showed no window\n";
+    }
+    if (record) {
+      std::cout << "call_cnt.cfg now holds: " << hosting::TerminalText(*record)
+                << '\n';
+    }
   }
-  ShowRecord(std::cout);
   const CountSaving saving = ReadCountSaving(outcome.caption);
   if (!saving.said.empty()) {
     std::cerr << "ventrik-host call: " << saving.said << '\n';
@@ -158,6 +193,11 @@ Command AddCallCommand(CLI::App &app) {
   sub->add_flag("--trace", options->trace,
                 "Print every host service the module calls (to stderr)");
   AddWindowOptions(*sub, options->window);
+  sub->add_flag("--json", options->json,
+                "Write one JSON document of the call instead: the windows, "
+                "the caption, the fields the module changed, the record "
+                "and, with --trace, the service calls (texts that are no "
+                "UTF-8 as {\"hex\": ...})");
 
   hosting::AddCallerOptions(*sub, options->caller, "The caller",
                             hosting::DemoCaller());

@@ -4,6 +4,7 @@
 
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/demo_board.h"
+#include "tools/hosting/json_output.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/probe.h"
 #include "tools/ventrik-host/board_options.h"
@@ -18,6 +19,7 @@ const char kCommand[] = "probe";
 struct ProbeOptions {
   BoardOptions board;
   hosting::CallerOptions caller;
+  bool json = false;
 };
 
 int RunProbeCommand(const ProbeOptions &options) {
@@ -31,8 +33,13 @@ int RunProbeCommand(const ProbeOptions &options) {
       entered != 0) {
     return entered;
   }
+  nlohmann::json document;
   hosting::RunProbe(*module, options.board.Setup(),
-                    options.caller.Caller(1, hosting::DemoCaller()), std::cout);
+                    options.caller.Caller(1, hosting::DemoCaller()), std::cout,
+                    options.json ? &document : nullptr);
+  if (options.json) {
+    std::cout << hosting::JsonDocument(document);
+  }
   return ToInt(ExitStatus::kDone);
 }
 
@@ -53,6 +60,9 @@ Command AddProbeCommand(CLI::App &app) {
   AddBoardOptions(*sub, options->board);
   hosting::AddCallerOptions(*sub, options->caller, "The caller",
                             hosting::DemoCaller());
+  sub->add_flag("--json", options->json,
+                "Write one JSON document instead: each entry point's call "
+                "and answer, the windows and the caption");
   return {sub, [options] { return RunProbeCommand(*options); }};
 }
 

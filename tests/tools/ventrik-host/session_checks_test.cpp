@@ -9,6 +9,7 @@
 
 #include "tests/support/scratch_directory.h"
 #include "tests/tools/ventrik-host/host_run.h"
+#include "tools/hosting/entry_point_id.h"
 
 namespace {
 
@@ -20,10 +21,11 @@ protected:
   // "session" on the telling plug-in, with these events.
   HostRun Session(const std::vector<std::string> &events,
                   const std::string &options = "") {
-    std::string arguments =
-        "session -m " + ShellWord(std::string(VENTRIK_BUILD_DIR) +
-                                  "/telling" VENTRIK_MODULE_SUFFIX) +
-        " --dir " + ShellWord(scratch_.Path().string()) + " " + options;
+    std::string arguments = "session -m " +
+                            ShellWord(std::string(VENTRIK_BUILD_DIR) +
+                                      "/telling" VENTRIK_MODULE_SUFFIX) +
+                            " --dir " + ShellWord(scratch_.Path().string()) +
+                            " " + options;
     for (const std::string &event : events) {
       arguments += " -e " + ShellWord(event);
     }
@@ -33,12 +35,11 @@ protected:
 };
 
 TEST_F(SessionChecksTest, AFailedExpectationIsSaidAndTheRestStillRuns) {
-  const HostRun run = Session({"call 1 --user USERTOTALCALL=4",
-                               "expect 1 caption Nope",
-                               "expect 1 window contains \"Calls : 5\"",
-                               "expect 1 user USERTOTALCALL=5",
-                               "button 1 3", "expect 1 result 104",
-                               "expect 2 result 0"});
+  const HostRun run =
+      Session({"call 1 --user USERTOTALCALL=4", "expect 1 caption Nope",
+               "expect 1 window contains \"Calls : 5\"",
+               "expect 1 user USERTOTALCALL=5", "button 1 3",
+               "expect 1 result 104", "expect 2 result 0"});
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_THAT(run.output,
               HasSubstr("--event 2: expect 1 caption \"Nope\": FAILED: the "
@@ -88,13 +89,13 @@ TEST_F(SessionChecksTest, ABadEventIsRefusedNamingItsPlace) {
 // module changed and the service calls; texts that are no UTF-8 come as
 // their bytes.
 TEST_F(SessionChecksTest, JsonOfTheRunReadsBack) {
-  const HostRun run =
-      Session({"call 1 --first Ann", "set 1 --user CITY=Caf\xe9",
-               "command 1 --hex 1b5b", "expect 1 result 105",
-               "expect 1 caption x"},
-              "--json --trace");
+  const HostRun run = Session(
+      {"call 1 --first Ann", "set 1 --user CITY=Caf\xe9",
+       "command 1 --hex 1b5b", "expect 1 result 105", "expect 1 caption x"},
+      "--json --trace");
   ASSERT_EQ(run.status, 1) << run.output;
-  const std::string document = run.output.substr(0, run.output.rfind("}\n") + 2);
+  const std::string document =
+      run.output.substr(0, run.output.rfind("}\n") + 2);
   for (const char byte : document) {
     const auto u = static_cast<unsigned char>(byte);
     ASSERT_TRUE(u == '\n' || (u >= 0x20 && u < 0x7f)) << int(u);
@@ -106,7 +107,8 @@ TEST_F(SessionChecksTest, JsonOfTheRunReadsBack) {
   EXPECT_EQ(events[0]["where"], "--event 1");
   EXPECT_EQ(events[0]["result"], 100);
   EXPECT_EQ(events[0]["type"], 1);
-  EXPECT_EQ(events[0]["fields_changed"], nlohmann::json({{"USERTOTALCALL", "1"}}));
+  EXPECT_EQ(events[0]["fields_changed"],
+            nlohmann::json({{"USERTOTALCALL", "1"}}));
   ASSERT_EQ(events[0]["windows"].size(), 1u);
   const nlohmann::json &window = events[0]["windows"][0];
   EXPECT_EQ(window["title"], "Telling");
@@ -122,7 +124,31 @@ TEST_F(SessionChecksTest, JsonOfTheRunReadsBack) {
   ASSERT_EQ(json["expectations"].size(), 2u);
   EXPECT_EQ(json["expectations"][0]["passed"], true);
   EXPECT_EQ(json["expectations"][1]["passed"], false);
-  EXPECT_EQ(json["expectations"][1]["found"], "the caption is \"Command(1b5b)\"");
+  EXPECT_EQ(json["expectations"][1]["found"],
+            "the caption is \"Command(1b5b)\"");
+}
+
+// call and probe write one document each, as session does.
+TEST_F(SessionChecksTest, CallAndProbeWriteJsonToo) {
+  const std::string module = ShellWord(std::string(VENTRIK_BUILD_DIR) +
+                                       "/telling" VENTRIK_MODULE_SUFFIX);
+  const std::string dir = " --dir " + ShellWord(scratch_.Path().string());
+  const HostRun call =
+      Host("call --json --user USERTOTALCALL=7 -m " + module + dir);
+  ASSERT_EQ(call.status, 0) << call.output;
+  const nlohmann::json called = nlohmann::json::parse(call.output);
+  EXPECT_EQ(called["result"], 100);
+  EXPECT_EQ(called["caption"], "Process");
+  EXPECT_EQ(called["windows"][0]["items"][1]["text"], "7");
+  EXPECT_EQ(called["fields_changed"], nlohmann::json({{"USERTOTALCALL", "8"}}));
+  EXPECT_EQ(called["record"], nullptr); // this module keeps none
+
+  const HostRun probe = Host("probe --json -m " + module + dir);
+  ASSERT_EQ(probe.status, 0) << probe.output;
+  const nlohmann::json probed = nlohmann::json::parse(probe.output);
+  EXPECT_EQ(probed["calls"].size(), hosting::kEntryPointIds.size());
+  EXPECT_EQ(probed["windows"].size(), 1u);
+  EXPECT_EQ(probed["caption"], "Process");
 }
 
 } // namespace
