@@ -164,9 +164,9 @@ public:
 
   // Any other request of a line's object, which CheckEvents found on.
   void Request(const SessionEvent &event) {
-    const auto it =
-        std::find_if(on_.begin(), on_.end(),
-                     [&](const OnLine &o) { return o.line == event.line; });
+    const auto it = std::find_if(on_.begin(), on_.end(), [&](const OnLine &o) {
+      return o.line == event.line;
+    });
     if (it == on_.end()) {
       return;
     }
@@ -182,39 +182,35 @@ public:
     switch (event.kind) {
     case Kind::kButton:
       said = "button " + std::to_string(event.number);
-      result = Traced("PLUGBUTTON(" + on + ", " + std::to_string(event.number) +
-                          ")",
-                      [&] {
-                        return board_.PLUGBUTTON(
-                            slot, static_cast<std::uint16_t>(event.number));
-                      });
+      result = Traced(
+          "PLUGBUTTON(" + on + ", " + std::to_string(event.number) + ")", [&] {
+            return board_.PLUGBUTTON(slot,
+                                     static_cast<std::uint16_t>(event.number));
+          });
       break;
     case Kind::kDialog:
       said = "dialog " + std::to_string(event.number);
-      result = Traced("PLUGDIALOG(" + on + ", " + std::to_string(event.number) +
-                          ")",
-                      [&] {
-                        return board_.PLUGDIALOG(
-                            slot, static_cast<std::uint16_t>(event.number));
-                      });
+      result = Traced(
+          "PLUGDIALOG(" + on + ", " + std::to_string(event.number) + ")", [&] {
+            return board_.PLUGDIALOG(slot,
+                                     static_cast<std::uint16_t>(event.number));
+          });
       break;
     case Kind::kCommand:
       said = "command, " + hex;
-      result = Traced("PLUGCOMMAND(" + on + ", " + hex + ", len=" +
-                          std::to_string(length) + ")",
-                      [&] {
-                        return board_.PLUGCOMMAND(slot, bytes.data(), length);
-                      });
+      result = Traced(
+          "PLUGCOMMAND(" + on + ", " + hex + ", len=" + std::to_string(length) +
+              ")",
+          [&] { return board_.PLUGCOMMAND(slot, bytes.data(), length); });
       break;
     case Kind::kReceive:
       said = "receive from " + std::to_string(event.number) + ", " + hex;
-      result = Traced("PLUGRECEIVE(" + on + ", " + hex + ", len=" +
-                          std::to_string(length) + ", sender=" +
-                          std::to_string(event.number) + ")",
-                      [&] {
-                        return board_.PLUGRECEIVE(slot, bytes.data(), length,
-                                                  event.number);
-                      });
+      result = Traced(
+          "PLUGRECEIVE(" + on + ", " + hex + ", len=" + std::to_string(length) +
+              ", sender=" + std::to_string(event.number) + ")",
+          [&] {
+            return board_.PLUGRECEIVE(slot, bytes.data(), length, event.number);
+          });
       break;
     case Kind::kData: {
       const auto more = static_cast<std::int16_t>(event.number);
@@ -224,23 +220,22 @@ public:
           Traced("PLUGDATA(" + on + ", more=" + std::to_string(more) + ", " +
                      hex + ")",
                  [&] {
-                   return board_.PLUGDATA(slot, more,
-                                          bytes.empty() ? nullptr
-                                                        : bytes.data());
+                   return board_.PLUGDATA(
+                       slot, more, bytes.empty() ? nullptr : bytes.data());
                  }));
       break;
     }
     case Kind::kMouse:
       said = "mouse " + std::to_string(event.number) + " at " +
              std::to_string(event.x) + "," + std::to_string(event.y);
-      result = Traced("PLUGMOUSE(" + on + ", " + std::to_string(event.number) +
-                          ", " + std::to_string(event.x) + ", " +
-                          std::to_string(event.y) + ")",
-                      [&] {
-                        return board_.PLUGMOUSE(
-                            slot, static_cast<std::uint8_t>(event.number),
-                            event.x, event.y);
-                      });
+      result = Traced(
+          "PLUGMOUSE(" + on + ", " + std::to_string(event.number) + ", " +
+              std::to_string(event.x) + ", " + std::to_string(event.y) + ")",
+          [&] {
+            return board_.PLUGMOUSE(slot,
+                                    static_cast<std::uint8_t>(event.number),
+                                    event.x, event.y);
+          });
       break;
     case Kind::kActivate:
       said = event.number ? "activate" : "deactivate";
@@ -271,11 +266,10 @@ public:
       break;
     case Kind::kBroadcast:
       said = "broadcast, " + hex;
-      result = Traced("PLUGBROADCAST(" + on + ", " + hex + ", len=" +
-                          std::to_string(length) + ")",
-                      [&] {
-                        return board_.PLUGBROADCAST(slot, bytes.data(), length);
-                      });
+      result = Traced(
+          "PLUGBROADCAST(" + on + ", " + hex +
+              ", len=" + std::to_string(length) + ")",
+          [&] { return board_.PLUGBROADCAST(slot, bytes.data(), length); });
       break;
     case Kind::kSet:
       said = "the caller changes:";
@@ -289,8 +283,7 @@ public:
     }
     End(result ? std::to_string(*result) : std::string());
     out_ << "line " << event.line << ": " << TerminalText(said)
-         << (result ? " -> " + std::to_string(*result) : std::string())
-         << '\n';
+         << (result ? " -> " + std::to_string(*result) : std::string()) << '\n';
     if (options_.json) {
       Report()["request"] = JsonText(said);
     }
@@ -304,9 +297,8 @@ public:
     host.SetClock(now);
     const tarselw::CivilDate date = tarselw::DecodeDate(now);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d",
-                  date.year, date.month, date.day, date.hour, date.minute,
-                  date.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year,
+                  date.month, date.day, date.hour, date.minute, date.second);
     out_ << "clock: " << text << '\n';
     if (options_.json) {
       events_.push_back({{"where", JsonText(event.where)},
@@ -333,8 +325,8 @@ public:
     const std::string where = event.where.empty() ? "" : event.where + ": ";
     if (!found.empty()) {
       ++result_.failed;
-      out_ << TerminalText(where + event.expectation.Text()) << ": FAILED: "
-           << TerminalText(found) << '\n';
+      out_ << TerminalText(where + event.expectation.Text())
+           << ": FAILED: " << TerminalText(found) << '\n';
     }
     if (options_.json) {
       nlohmann::json entry = {{"where", JsonText(event.where)},
@@ -390,11 +382,10 @@ private:
     before_ = board_.Caller(slot);
     if (options_.json) {
       static const char *const kNames[] = {
-          "call",  "hangup",   "button", "dialog", "command",
-          "receive", "data",   "mouse",  "activate", "paint",
-          "resize", "broadcast", "set",  "clock",  "expect"};
-      const auto kind =
-          current_ ? static_cast<std::size_t>(current_->kind) : 0;
+          "call",    "hangup",    "button", "dialog",   "command",
+          "receive", "data",      "mouse",  "activate", "paint",
+          "resize",  "broadcast", "set",    "clock",    "expect"};
+      const auto kind = current_ ? static_cast<std::size_t>(current_->kind) : 0;
       events_.push_back({{"where", JsonText(current_ ? current_->where : "")},
                          {"event", kNames[kind]},
                          {"line", line},

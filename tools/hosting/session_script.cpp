@@ -177,8 +177,8 @@ EventParse ParseEvent(const std::string &text) {
     return {std::nullopt, words.error + ": " + text.substr(start)};
   }
   if (!words.words.empty() && words.words[0] == "expect") {
-    ExpectationParse expected = ParseExpectation(
-        {words.words.begin() + 1, words.words.end()});
+    ExpectationParse expected =
+        ParseExpectation({words.words.begin() + 1, words.words.end()});
     if (!expected.expectation) {
       return {std::nullopt, expected.error + ": " + text.substr(start)};
     }
@@ -237,10 +237,12 @@ EventParse ParseEvent(const std::string &text) {
   mouse_sub->add_option("code", event.number, "The mouse's code")
       ->required()
       ->check(CLI::Range(0, 255));
-  mouse_sub->add_option("x", event.x, "X")->required()->check(
-      CLI::Range(0, 65535));
-  mouse_sub->add_option("y", event.y, "Y")->required()->check(
-      CLI::Range(0, 65535));
+  mouse_sub->add_option("x", event.x, "X")
+      ->required()
+      ->check(CLI::Range(0, 65535));
+  mouse_sub->add_option("y", event.y, "Y")
+      ->required()
+      ->check(CLI::Range(0, 65535));
   CLI::App *activate_sub = sub("activate", "PLUGACTIVATE");
   AddLine(*activate_sub, event);
   activate_sub->add_option("active", event.number, "1 or 0")
@@ -286,13 +288,13 @@ EventParse ParseEvent(const std::string &text) {
     return EventParse{std::nullopt, why + ": " + text.substr(start)};
   };
   const std::pair<CLI::App *, Kind> kinds[] = {
-      {call_sub, Kind::kCall},           {hangup_sub, Kind::kHangUp},
-      {button_sub, Kind::kButton},       {dialog_sub, Kind::kDialog},
-      {command_sub, Kind::kCommand},     {receive_sub, Kind::kReceive},
-      {data_sub, Kind::kData},           {mouse_sub, Kind::kMouse},
-      {activate_sub, Kind::kActivate},   {paint_sub, Kind::kPaint},
-      {resize_sub, Kind::kResize},       {broadcast_sub, Kind::kBroadcast},
-      {set_sub, Kind::kSet},             {clock_sub, Kind::kClock},
+      {call_sub, Kind::kCall},         {hangup_sub, Kind::kHangUp},
+      {button_sub, Kind::kButton},     {dialog_sub, Kind::kDialog},
+      {command_sub, Kind::kCommand},   {receive_sub, Kind::kReceive},
+      {data_sub, Kind::kData},         {mouse_sub, Kind::kMouse},
+      {activate_sub, Kind::kActivate}, {paint_sub, Kind::kPaint},
+      {resize_sub, Kind::kResize},     {broadcast_sub, Kind::kBroadcast},
+      {set_sub, Kind::kSet},           {clock_sub, Kind::kClock},
   };
   for (const auto &[command, kind] : kinds) {
     if (command->parsed()) {
@@ -306,8 +308,8 @@ EventParse ParseEvent(const std::string &text) {
   case Kind::kCommand:
   case Kind::kReceive:
   case Kind::kData:
-    if (std::string why = TakeBytes(bytes, event.kind != Kind::kData,
-                                    event.bytes);
+    if (std::string why =
+            TakeBytes(bytes, event.kind != Kind::kData, event.bytes);
         !why.empty()) {
       return failed(why);
     }
@@ -367,8 +369,7 @@ std::string CheckEvents(const std::vector<SessionEvent> &events) {
   for (std::size_t i = 0; i < events.size(); ++i) {
     const SessionEvent &event = events[i];
     const std::string where =
-        (event.where.empty() ? "event " + std::to_string(i + 1)
-                             : event.where) +
+        (event.where.empty() ? "event " + std::to_string(i + 1) : event.where) +
         ": line " + std::to_string(event.line);
     switch (event.kind) {
     case SessionEvent::Kind::kCall:

@@ -88,8 +88,8 @@ public:
   }
 
 private:
-  template <class Answer> std::uint16_t Told(const std::string &what,
-                                             Answer answer) noexcept {
+  template <class Answer>
+  std::uint16_t Told(const std::string &what, Answer answer) noexcept {
     try {
       TsCaption(what.c_str());
       return static_cast<std::uint16_t>(answer());
