@@ -1,8 +1,8 @@
 # Debian's libraries for a cross build: the packages hold headers and
 # sources, not libraries for the target, so
-#  - CLI11 and nlohmann-json (header-only) are used from their packages'
-#    headers, each seen through a directory of its own so that the build's
-#    own system headers are not shadowed by the build machine's;
+#  - CLI11 (header-only) is used from its package's headers, seen through a
+#    directory of their own so that the build's own system headers are not
+#    shadowed by the build machine's;
 #  - GoogleTest is built from Debian's source package with the cross
 #    compiler.
 # Both give the targets that find_package would.
@@ -13,16 +13,6 @@ file(MAKE_DIRECTORY ${_cli11_view})
 file(CREATE_LINK ${VENTRIK_CLI11_HEADERS}/CLI ${_cli11_view}/CLI SYMBOLIC)
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${_cli11_view})
-
-find_path(VENTRIK_NLOHMANN_JSON_HEADERS nlohmann/json.hpp PATHS /usr/include
-          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(_json_view ${CMAKE_BINARY_DIR}/cross-include/nlohmann-json)
-file(MAKE_DIRECTORY ${_json_view})
-file(CREATE_LINK ${VENTRIK_NLOHMANN_JSON_HEADERS}/nlohmann
-     ${_json_view}/nlohmann SYMBOLIC)
-add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE
-                           ${_json_view})
 
 if(VENTRIK_TESTS)
   find_path(VENTRIK_GOOGLETEST_SOURCE CMakeLists.txt
