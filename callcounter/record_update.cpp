@@ -310,12 +310,7 @@ void RecordUpdate::Replace(std::string_view contents) {
   if (error == files::Error::kInUse) {
     // Still held open: written in place under the lock instead.
     (void)fs_.Remove(place_, NewFileName(), files::kNoOwner);
-    error = fs_.Open(place_, place_.name, record_);
-    if (error == files::Error::kNone) {
-      RewriteInPlace(contents);
-      return;
-    }
-    Say(RecordName(), files::Error::kInUse);
+    RewriteInPlace(contents);
     return;
   }
   if (error != files::Error::kNone) {
@@ -405,12 +400,26 @@ void RecordUpdate::AfterReplace() {
   }
 }
 
+// Under the lock file, or under the record's own exclusive lock.
 void RecordUpdate::RewriteInPlace(std::string_view contents) {
+  if (lock_ != files::kNoFile) {
+    // The shared lock on the record has done its work: a writer in place
+    // that locks the record now finds the lock file.  It goes, since on
+    // Windows it would keep this very handle from writing.
+    if (record_.file != files::kNoFile) {
+      fs_.Close(record_.file);
+      record_.file = files::kNoFile;
+    }
+    const files::Error reopened = fs_.Open(place_, place_.name, record_);
+    if (reopened != files::Error::kNone) {
+      Say(RecordName(), reopened);
+      return;
+    }
+  }
   if (!record_.writable) {
     Say(RecordName(), files::Error::kReadOnly);
     return;
   }
-  // Under the lock file, or under the record's own exclusive lock.
   files::Error error =
       fs_.WriteAt(record_.file, 0, contents.data(), contents.size());
   if (error == files::Error::kNone) {
