@@ -9,6 +9,7 @@
 // a text getter for each text field of the host's service list, reading
 // within the limit of the keyword that names the same field.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <span>
@@ -207,13 +208,20 @@ int main(int argc, char **argv) {
       return 0;
     }
   }
-  const std::string temporary = std::string(argv[1]) + ".new";
+  // Replaced whole (std::filesystem::rename replaces an old file on
+  // Windows too), so that a build stopped half-way leaves no half header.
+  const std::filesystem::path target = argv[1];
+  const std::filesystem::path temporary = target.string() + ".new";
   std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
   out << text.str();
   out.close();
-  if (!out || std::rename(temporary.c_str(), argv[1]) != 0) {
+  std::error_code ec;
+  if (out) {
+    std::filesystem::rename(temporary, target, ec);
+  }
+  if (!out || ec) {
     std::cerr << "make_field_keywords: cannot write " << argv[1] << '\n';
-    std::remove(temporary.c_str());
+    std::filesystem::remove(temporary, ec);
     return 1;
   }
   return 0;
