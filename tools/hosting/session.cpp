@@ -36,8 +36,8 @@ std::string CallerText(const tarselw::UserRecord &caller) {
   return name.empty() ? "a caller" : name;
 }
 
-BoardSetup Busy(BoardSetup setup) {
-  setup.record_calls = false;
+BoardSetup Busy(BoardSetup setup, bool record_calls) {
+  setup.record_calls = record_calls;
   return setup;
 }
 
@@ -46,7 +46,7 @@ public:
   Session(const PluginModule &module, const SessionOptions &options,
           std::ostream &out)
       : options_(options), out_(options.json ? discarded_ : out),
-        board_(module, Busy(options.board)) {
+        board_(module, Busy(options.board, options.record_calls)) {
     // Without a trace no service call is watched, so none is put in words.
     if (options_.trace) {
       board_.OnServiceCall([this](const tarselw::ServiceCall &call) {
@@ -307,20 +307,59 @@ public:
     }
   }
 
-  void Expect(const SessionEvent &event) {
+  // What the module did on `line`: its last event's answer and window,
+  // and the caption and the caller as they are now while the line is on
+  // (a broadcast to it during another line's call may have changed them).
+  LineOutcome OutcomeOf(std::uint16_t line) {
     LineOutcome outcome;
-    if (const auto it = outcomes_.find(event.line); it != outcomes_.end()) {
+    if (const auto it = outcomes_.find(line); it != outcomes_.end()) {
       outcome = it->second;
     }
-    // The caption and the caller as they are now, while the line is on: a
-    // broadcast to it during another line's call may have changed them.
     for (const OnLine &on : on_) {
-      if (on.line == event.line) {
+      if (on.line == line) {
         outcome.caption = board_.Caption(on.slot);
         outcome.caller = board_.Caller(on.slot);
       }
     }
-    const std::string found = Check(event.expectation, outcome);
+    return outcome;
+  }
+
+  // The slot of the caller on `line`, or null.
+  LPSLOT SlotOn(std::uint16_t line) const {
+    for (const OnLine &on : on_) {
+      if (on.line == line) {
+        return on.slot;
+      }
+    }
+    return nullptr;
+  }
+
+  StandInBoard &Board() { return board_; }
+
+  void Play(const SessionEvent &event) {
+    Describe(event);
+    using Kind = SessionEvent::Kind;
+    switch (event.kind) {
+    case Kind::kCall:
+      Call(event.line, event.caller);
+      break;
+    case Kind::kHangUp:
+      HangUp(event.line);
+      break;
+    case Kind::kClock:
+      Clock(event);
+      break;
+    case Kind::kExpect:
+      Expect(event);
+      break;
+    default:
+      Request(event);
+      break;
+    }
+  }
+
+  void Expect(const SessionEvent &event) {
+    const std::string found = Check(event.expectation, OutcomeOf(event.line));
     ++result_.expectations;
     const std::string where = event.where.empty() ? "" : event.where + ": ";
     if (!found.empty()) {
@@ -480,6 +519,45 @@ private:
 
 } // namespace
 
+struct SessionPlayer::Impl {
+  Impl(const PluginModule &module, const SessionOptions &options,
+       std::ostream &out)
+      : session(module, options, out) {}
+  Session session;
+  bool finished = false;
+};
+
+SessionPlayer::SessionPlayer(const PluginModule &module,
+                             const SessionOptions &options, std::ostream &out)
+    : impl_(std::make_unique<Impl>(module, options, out)) {
+  impl_->session.Start();
+}
+
+SessionPlayer::~SessionPlayer() { Finish(); }
+
+void SessionPlayer::Play(const SessionEvent &event) {
+  impl_->session.Play(event);
+}
+
+void SessionPlayer::Finish() {
+  if (!impl_->finished) {
+    impl_->finished = true;
+    impl_->session.Finish();
+  }
+}
+
+SessionResult SessionPlayer::Result() const { return impl_->session.Result(); }
+
+LineOutcome SessionPlayer::Outcome(std::uint16_t line) const {
+  return impl_->session.OutcomeOf(line);
+}
+
+LPSLOT SessionPlayer::SlotOn(std::uint16_t line) const {
+  return impl_->session.SlotOn(line);
+}
+
+StandInBoard &SessionPlayer::Board() const { return impl_->session.Board(); }
+
 SessionResult RunSession(const PluginModule &module,
                          const std::vector<SessionEvent> &events,
                          const SessionOptions &options, std::ostream &out) {
@@ -488,26 +566,8 @@ SessionResult RunSession(const PluginModule &module,
   }
   Session session(module, options, out);
   session.Start();
-  using Kind = SessionEvent::Kind;
   for (const SessionEvent &event : events) {
-    session.Describe(event);
-    switch (event.kind) {
-    case Kind::kCall:
-      session.Call(event.line, event.caller);
-      break;
-    case Kind::kHangUp:
-      session.HangUp(event.line);
-      break;
-    case Kind::kClock:
-      session.Clock(event);
-      break;
-    case Kind::kExpect:
-      session.Expect(event);
-      break;
-    default:
-      session.Request(event);
-      break;
-    }
+    session.Play(event);
   }
   session.Finish();
   if (options.json) {

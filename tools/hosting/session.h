@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct SessionOptions {
   // its windows, the caption and the fields it changed, the expectations
   // and, with `trace`, the service calls, in place of the text.
   bool json = false;
+  // Keep every service call in the host's record (Host().Calls()), which
+  // a busy session leaves off.
+  bool record_calls = false;
 };
 
 // How the expectations of the script fared.
@@ -53,5 +57,33 @@ struct SessionResult {
 SessionResult RunSession(const PluginModule &module,
                          const std::vector<SessionEvent> &events,
                          const SessionOptions &options, std::ostream &out);
+
+// The same session, one event at a time, for a program that decides the
+// next event by what the module did (the kit's test library).  The module
+// starts when the player is made; Finish (or the destructor) hangs up
+// whoever is on and ends it.  `options` and `out` must outlive the player;
+// the events must be ones CheckEvents would accept in this order.
+class SessionPlayer {
+public:
+  SessionPlayer(const PluginModule &module, const SessionOptions &options,
+                std::ostream &out);
+  ~SessionPlayer();
+  SessionPlayer(const SessionPlayer &) = delete;
+  SessionPlayer &operator=(const SessionPlayer &) = delete;
+
+  void Play(const SessionEvent &event);
+  void Finish();
+  SessionResult Result() const;
+  // What the module did on `line` (expectation.h), as an expectation sees
+  // it now.
+  LineOutcome Outcome(std::uint16_t line) const;
+  // The slot of the caller on `line`, or null when nobody is on it.
+  LPSLOT SlotOn(std::uint16_t line) const;
+  StandInBoard &Board() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 } // namespace hosting

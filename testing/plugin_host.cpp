@@ -1,0 +1,215 @@
+// The test library's host: a session played one request at a time.
+#include "testing/plugin_host.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "tools/hosting/expectation.h"
+#include "tools/hosting/host_inputs.h"
+#include "tools/hosting/plugin_module.h"
+#include "tools/hosting/session.h"
+#include "tools/hosting/session_script.h"
+#include "tools/hosting/window_text.h"
+
+namespace ventrik_testing {
+
+using hosting::SessionEvent;
+
+struct PluginHost::Impl {
+  explicit Impl(const std::string &path) : module(path) {
+    if (!module.IsOpen()) {
+      throw std::runtime_error("cannot use the module " + path + ": " +
+                               module.Error());
+    }
+    options.record_calls = true;
+    player = std::make_unique<hosting::SessionPlayer>(module, options, out);
+  }
+
+  // Plays a request on the event's line, which must have a caller.
+  std::optional<std::uint32_t> Request(SessionEvent event) {
+    if (player->SlotOn(event.line) == nullptr) {
+      throw std::logic_error("line " + std::to_string(event.line) +
+                             " has no caller: a call comes first");
+    }
+    player->Play(event);
+    return player->Outcome(event.line).result;
+  }
+
+  hosting::PluginModule module;
+  hosting::SessionOptions options;
+  std::ostringstream out; // what a session would print
+  std::unique_ptr<hosting::SessionPlayer> player;
+};
+
+namespace {
+
+SessionEvent On(SessionEvent::Kind kind, std::uint16_t line) {
+  SessionEvent event;
+  event.kind = kind;
+  event.line = line;
+  return event;
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+void Refused(const std::string &why) {
+  if (!why.empty()) {
+    throw std::invalid_argument(why);
+  }
+}
+
+} // namespace
+
+PluginHost::PluginHost(const std::string &module_path)
+    : impl_(std::make_unique<Impl>(module_path)) {}
+
+PluginHost::~PluginHost() = default;
+
+void PluginHost::SetBoard(std::string_view assignment) {
+  Refused(hosting::SetBoardInput(impl_->player->Board().Host().Board(),
+                                 assignment));
+}
+
+void PluginHost::SetClock(std::string_view when) {
+  const hosting::EventParse parsed =
+      hosting::ParseEvent("clock \"" + std::string(when) + "\"");
+  Refused(parsed.error);
+  impl_->player->Play(*parsed.event);
+}
+
+std::uint16_t PluginHost::Call(std::uint16_t line,
+                               std::initializer_list<std::string_view> fields) {
+  if (impl_->player->SlotOn(line) != nullptr) {
+    throw std::logic_error("line " + std::to_string(line) +
+                           " already has a caller");
+  }
+  SessionEvent event = On(SessionEvent::Kind::kCall, line);
+  event.caller.ID = line;
+  for (const std::string_view field : fields) {
+    Refused(hosting::SetUserInput(event.caller, field));
+  }
+  impl_->player->Play(event);
+  return static_cast<std::uint16_t>(
+      impl_->player->Outcome(line).result.value_or(0));
+}
+
+void PluginHost::HangUp(std::uint16_t line) {
+  impl_->player->Play(On(SessionEvent::Kind::kHangUp, line));
+}
+
+void PluginHost::SetUser(std::uint16_t line, std::string_view assignment) {
+  LPSLOT slot = impl_->player->SlotOn(line);
+  if (slot == nullptr) {
+    throw std::logic_error("line " + std::to_string(line) + " has no caller");
+  }
+  Refused(
+      hosting::SetUserInput(impl_->player->Board().Caller(slot), assignment));
+}
+
+std::string PluginHost::User(std::uint16_t line,
+                             std::string_view keyword) const {
+  std::string error;
+  const std::string value =
+      hosting::UserInput(impl_->player->Outcome(line).caller, keyword, error);
+  Refused(error);
+  return value;
+}
+
+std::uint16_t PluginHost::Button(std::uint16_t line, std::uint16_t id) {
+  SessionEvent event = On(SessionEvent::Kind::kButton, line);
+  event.number = id;
+  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+}
+
+std::uint16_t PluginHost::Dialog(std::uint16_t line, std::uint16_t result) {
+  SessionEvent event = On(SessionEvent::Kind::kDialog, line);
+  event.number = result;
+  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+}
+
+std::uint16_t PluginHost::Command(std::uint16_t line, std::string_view bytes) {
+  SessionEvent event = On(SessionEvent::Kind::kCommand, line);
+  event.bytes = Bytes(bytes);
+  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+}
+
+std::uint16_t PluginHost::Receive(std::uint16_t line, std::string_view bytes,
+                                  std::uint32_t sender) {
+  SessionEvent event = On(SessionEvent::Kind::kReceive, line);
+  event.bytes = Bytes(bytes);
+  event.number = sender;
+  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+}
+
+int PluginHost::Data(std::uint16_t line, std::int16_t more,
+                     std::string_view bytes) {
+  SessionEvent event = On(SessionEvent::Kind::kData, line);
+  event.bytes = Bytes(bytes);
+  event.number = static_cast<std::uint16_t>(more);
+  return static_cast<int>(impl_->Request(event).value_or(0));
+}
+
+std::uint16_t PluginHost::Mouse(std::uint16_t line, std::uint8_t code,
+                                std::uint16_t x, std::uint16_t y) {
+  SessionEvent event = On(SessionEvent::Kind::kMouse, line);
+  event.number = code;
+  event.x = x;
+  event.y = y;
+  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+}
+
+void PluginHost::Activate(std::uint16_t line, bool active) {
+  SessionEvent event = On(SessionEvent::Kind::kActivate, line);
+  event.number = active ? 1 : 0;
+  impl_->Request(event);
+}
+
+void PluginHost::Paint(std::uint16_t line) {
+  impl_->Request(On(SessionEvent::Kind::kPaint, line));
+}
+
+void PluginHost::Resize(std::uint16_t line, std::uint16_t width,
+                        std::uint16_t height) {
+  SessionEvent event = On(SessionEvent::Kind::kResize, line);
+  event.x = width;
+  event.y = height;
+  impl_->Request(event);
+}
+
+std::uint16_t PluginHost::Broadcast(std::uint16_t line,
+                                    std::string_view bytes) {
+  SessionEvent event = On(SessionEvent::Kind::kBroadcast, line);
+  event.bytes = Bytes(bytes);
+  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+}
+
+std::optional<tarselw::Dialog> PluginHost::Window(std::uint16_t line) const {
+  return impl_->player->Outcome(line).window;
+}
+
+std::string PluginHost::Caption(std::uint16_t line) const {
+  return impl_->player->Outcome(line).caption;
+}
+
+bool PluginHost::Shows(std::uint16_t line, std::string_view text) const {
+  hosting::Expectation contains;
+  contains.kind = hosting::Expectation::Kind::kContains;
+  contains.line = line;
+  contains.text = std::string(text);
+  return hosting::Check(contains, impl_->player->Outcome(line)).empty();
+}
+
+std::vector<std::string> PluginHost::Drawing(std::uint16_t line) const {
+  const std::optional<tarselw::Dialog> window = Window(line);
+  return window ? hosting::WindowText(*window) : std::vector<std::string>{};
+}
+
+std::vector<tarselw::ServiceCall> PluginHost::Calls() const {
+  return impl_->player->Board().Host().Calls();
+}
+
+void PluginHost::ClearCalls() { impl_->player->Board().Host().ClearCalls(); }
+
+} // namespace ventrik_testing
