@@ -4,6 +4,7 @@
 // lies within its dialog's area.  Items may overlap (a frame lies under
 // its texts), and a request may show no window at all.
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tools/validator/broadcast_bytes.h"
 #include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
+#include "tools/validator/guarded_buffer.h"
 #include "tools/validator/limits.h"
 
 namespace validator {
@@ -140,7 +142,10 @@ void CheckDialogs(CheckRun &run) {
   in("PLUGBROADCAST");
   std::vector<std::uint8_t> enter =
       EnterMessage(Announcement(9, 4343, kSlot + 1, "oberg"));
-  e.PLUGBROADCAST(slot, enter.data(), static_cast<std::uint16_t>(enter.size()));
+  const GuardedBuffer message(enter.size());
+  std::memcpy(message.data(), enter.data(), enter.size());
+  e.PLUGBROADCAST(slot, message.data(),
+                  static_cast<std::uint16_t>(message.size()));
   watch.Returned();
   in("PLUGDIALOG");
   e.PLUGDIALOG(slot, 1);
@@ -157,12 +162,15 @@ void CheckDialogs(CheckRun &run) {
   in("PLUGRESIZE");
   e.PLUGRESIZE(slot, 640, 480);
   watch.Returned();
-  std::uint8_t command[] = {'L', 'O', 'O', 'K'};
+  // Ends at a guard page, as a host's buffer may: a read past it faults
+  // the same way in every build.
+  const GuardedBuffer command(4);
+  std::memcpy(command.data(), "LOOK", 4);
   in("PLUGCOMMAND");
-  e.PLUGCOMMAND(slot, command, sizeof command);
+  e.PLUGCOMMAND(slot, command.data(), 4);
   watch.Returned();
   in("PLUGRECEIVE");
-  e.PLUGRECEIVE(slot, command, sizeof command, 4343);
+  e.PLUGRECEIVE(slot, command.data(), 4, 4343);
   watch.Returned();
   in("PLUGDESTROY");
   e.PLUGDESTROY(slot);

@@ -14,6 +14,7 @@
 #include "tools/validator/broadcast_bytes.h"
 #include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
+#include "tools/validator/guarded_buffer.h"
 
 namespace validator {
 namespace {
@@ -125,7 +126,10 @@ void CheckFieldLimits(CheckRun &run) {
   e.PLUGPROCESS(slot);
   in("PLUGBROADCAST");
   std::vector<std::uint8_t> enter = FullEnter();
-  e.PLUGBROADCAST(slot, enter.data(), static_cast<std::uint16_t>(enter.size()));
+  const GuardedBuffer message(enter.size());
+  std::memcpy(message.data(), enter.data(), enter.size());
+  e.PLUGBROADCAST(slot, message.data(),
+                  static_cast<std::uint16_t>(message.size()));
   in("PLUGDIALOG");
   e.PLUGDIALOG(slot, 1);
   in("PLUGBUTTON");
@@ -136,11 +140,14 @@ void CheckFieldLimits(CheckRun &run) {
   e.PLUGACTIVATE(slot, 1);
   in("PLUGRESIZE");
   e.PLUGRESIZE(slot, 640, 480);
-  std::uint8_t command[] = {'L', 'O', 'O', 'K'};
+  // Ends at a guard page, as a host's buffer may: a read past it faults
+  // the same way in every build.
+  const GuardedBuffer command(4);
+  std::memcpy(command.data(), "LOOK", 4);
   in("PLUGCOMMAND");
-  e.PLUGCOMMAND(slot, command, sizeof command);
+  e.PLUGCOMMAND(slot, command.data(), 4);
   in("PLUGRECEIVE");
-  e.PLUGRECEIVE(slot, command, sizeof command, 4242);
+  e.PLUGRECEIVE(slot, command.data(), 4, 4242);
   in("PLUGPROCESS, again");
   e.PLUGPROCESS(slot);
   in("PLUGDESTROY");
