@@ -8,7 +8,7 @@
 namespace dialog {
 namespace {
 
-using json = nlohmann::ordered_json;
+using nlohmann::json;
 
 json Rect(const PixelRect &r) {
   return json::array({r.left, r.top, r.right, r.bottom});
@@ -53,6 +53,10 @@ json Dialog(const DrawnDialog &d) {
 }
 
 } // namespace
+
+nlohmann::json DrawnWindowJson(const DrawnDialog &dialog) {
+  return Dialog(dialog);
+}
 
 std::string DialogReport(const std::vector<DrawnDialog> &dialogs) {
   json windows = json::array();

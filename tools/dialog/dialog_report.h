@@ -15,9 +15,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/dialog/drawn_dialog.h"
 
 namespace dialog {
+
+// One window of the report, for a document of its own.
+nlohmann::json DrawnWindowJson(const DrawnDialog &dialog);
 
 // The report of the windows a call or a session showed, in order.
 std::string DialogReport(const std::vector<DrawnDialog> &dialogs);

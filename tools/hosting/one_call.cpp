@@ -5,14 +5,18 @@ namespace hosting {
 
 CallOutcome
 RunOneCall(const PluginModule &module, const CallSetup &setup,
-           const std::function<void(const tarselw::Dialog &)> &show) {
+           const std::function<WindowEnd(const tarselw::Dialog &)> &show) {
   StandInBoard board(module, setup.board);
   board.OnServiceCall(setup.trace);
   CallOutcome outcome;
+  std::vector<WindowEnd> ends;
   board.OnWindow([&](LPSLOT, const tarselw::Dialog &dialog) {
     outcome.window_shown = true;
     if (show) {
-      show(dialog);
+      const WindowEnd end = show(dialog);
+      if (end.by != WindowEnd::By::kNobody) {
+        ends.push_back(end);
+      }
     }
   });
 
@@ -23,6 +27,16 @@ RunOneCall(const PluginModule &module, const CallSetup &setup,
   outcome.process = board.PLUGPROCESS(slot);
   outcome.caption = board.Caption(slot);
   outcome.caller = board.Caller(slot);
+  for (const WindowEnd &end : ends) {
+    WindowAnswer answer;
+    answer.end = end;
+    if (end.by == WindowEnd::By::kButton) {
+      answer.button = board.PLUGBUTTON(slot, end.button);
+    }
+    answer.dialog = board.PLUGDIALOG(
+        slot, end.by == WindowEnd::By::kButton ? end.button : kCancelResult);
+    outcome.answers.push_back(answer);
+  }
   board.PLUGDESTROY(slot);
   board.End();
   board.Close(slot);

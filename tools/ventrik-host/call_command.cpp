@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/files/platform_file_system.h"
+#include "tools/dialog/dialog_report.h"
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/demo_board.h"
 #include "tools/hosting/json_output.h"
@@ -86,6 +87,22 @@ std::optional<std::string> ReadRecord() {
   return std::nullopt;
 }
 
+// How the caller left each window, and what the module answered.
+nlohmann::json Answers(const std::vector<hosting::WindowAnswer> &answers) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const hosting::WindowAnswer &answer : answers) {
+    nlohmann::json one = {{"plugdialog", answer.dialog}};
+    if (answer.button) {
+      one["button"] = answer.end.button;
+      one["plugbutton"] = *answer.button;
+    } else {
+      one["closed"] = true;
+    }
+    out.push_back(std::move(one));
+  }
+  return out;
+}
+
 int RunCall(const CallOptions &options) {
   int status = 0;
   const auto module = LoadModule(options.board.module, kCommand, status);
@@ -109,6 +126,9 @@ int RunCall(const CallOptions &options) {
     };
   }
   WindowShower windows(options.window, options.no_wait, OnTerminal());
+  if (options.json) {
+    windows.Quiet();
+  }
   if (const std::string problem = windows.Problem(); !problem.empty()) {
     return Fail(ExitStatus::kBadUsage, kCommand, problem);
   }
@@ -122,12 +142,21 @@ int RunCall(const CallOptions &options) {
       hosting::RunOneCall(*module, setup, [&](const tarselw::Dialog &dialog) {
         if (options.json) {
           json_windows.push_back(hosting::JsonWindow(dialog));
-          return;
         }
-        if (const auto pressed = windows.Show(dialog, std::cout)) {
-          std::cout << "The caller pressed the button " << *pressed << ".\n";
-        }
+        return windows.Show(dialog, std::cout);
       });
+  for (const hosting::WindowAnswer &answer : outcome.answers) {
+    if (options.json) {
+      break;
+    }
+    if (answer.button) {
+      std::cout << "The caller pressed the button " << answer.end.button
+                << "; PLUGBUTTON answered " << *answer.button << ", ";
+    } else {
+      std::cout << "The caller closed the window; ";
+    }
+    std::cout << "PLUGDIALOG answered " << answer.dialog << ".\n";
+  }
   int written = 0;
   if (const std::string problem = windows.Finish(); !problem.empty()) {
     written = Fail(ExitStatus::kUnusableFile, kCommand, problem);
@@ -135,12 +164,17 @@ int RunCall(const CallOptions &options) {
 
   const std::optional<std::string> record = ReadRecord();
   if (options.json) {
+    for (std::size_t i = 0;
+         i < json_windows.size() && i < windows.Drawn().size(); ++i) {
+      json_windows[i]["drawn"] = dialog::DrawnWindowJson(windows.Drawn()[i]);
+    }
     nlohmann::json document = {
         {"module", hosting::JsonText(module->Path())},
         {"line", options.slot},
         {"type", outcome.type},
         {"result", outcome.process},
         {"windows", std::move(json_windows)},
+        {"answers", Answers(outcome.answers)},
         {"caption", hosting::JsonText(outcome.caption)},
         {"fields_changed",
          hosting::JsonFieldsChanged(setup.caller, outcome.caller)},

@@ -90,6 +90,11 @@ WindowShower::WindowShower(const WindowOptions &options, bool no_wait,
   }
 }
 
+void WindowShower::Quiet() {
+  quiet_ = true;
+  dialog_ = options_.window == "dialog";
+}
+
 std::string WindowShower::Problem() const {
   if (dialog_ && !dialog::ModalDialogsAvailable()) {
     return "--window dialog: real dialogs are shown by the Windows build "
@@ -108,8 +113,8 @@ std::string WindowShower::PictureName(std::size_t n) const {
       .string();
 }
 
-std::optional<std::uint16_t> WindowShower::Show(const tarselw::Dialog &window,
-                                                std::ostream &out) {
+hosting::WindowEnd WindowShower::Show(const tarselw::Dialog &window,
+                                      std::ostream &out) {
   ++shown_;
   const dialog::DialogLayout layout = dialog::LayOut(
       window, dialog_ ? dialog::ScreenLimits() : dialog::PictureLimits());
@@ -138,20 +143,24 @@ std::optional<std::uint16_t> WindowShower::Show(const tarselw::Dialog &window,
       std::cerr << "ventrik-host: " << which
                 << hosting::TerminalText(drawn.notes[i]) << '\n';
     }
-    const dialog::DrawnDialog::End end = drawn.end;
-    const std::uint16_t button = drawn.button;
-    if (end != dialog::DrawnDialog::End::kNotShown) {
+    hosting::WindowEnd end;
+    if (drawn.end == dialog::DrawnDialog::End::kButton) {
+      end = {hosting::WindowEnd::By::kButton, drawn.button};
+    } else if (drawn.end == dialog::DrawnDialog::End::kClosed) {
+      end.by = hosting::WindowEnd::By::kClosing;
+    }
+    if (drawn.end != dialog::DrawnDialog::End::kNotShown) {
       drawn_.push_back(std::move(drawn));
-      if (end == dialog::DrawnDialog::End::kButton) {
-        return button;
-      }
-      return std::nullopt;
+      return end;
     }
     std::cerr << "ventrik-host: " << which << hosting::TerminalText(drawn.error)
               << "; drawn as text\n";
   }
 
   drawn_.push_back(dialog::PlannedDialog(layout));
+  if (quiet_) {
+    return {};
+  }
   for (const std::string &line : hosting::WindowText(window)) {
     out << line << '\n';
   }
@@ -160,10 +169,13 @@ std::optional<std::uint16_t> WindowShower::Show(const tarselw::Dialog &window,
     std::string ignored;
     std::getline(std::cin, ignored);
     out.flush();
-    return EnterButton(layout);
+    if (const auto button = EnterButton(layout)) {
+      return {hosting::WindowEnd::By::kButton, *button};
+    }
+    return {hosting::WindowEnd::By::kClosing, 0};
   }
   out.flush();
-  return std::nullopt;
+  return {};
 }
 
 std::string WindowShower::Finish() {

@@ -6,7 +6,7 @@
 // interactive desktop, and the text drawing when there is none, when the
 // output is redirected or with --no-wait.  A pressed button (Enter at the
 // text drawing presses the default one) is handed back, for the host to
-// tell the module with PLUGBUTTON and PLUGDIALOG.
+// tell the module with PLUGBUTTON and PLUGDIALOG (one_call.h).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/dialog/drawn_dialog.h"
+#include "tools/hosting/one_call.h"
 
 namespace ventrik_host {
 
@@ -38,14 +39,20 @@ public:
   // the board directory.
   WindowShower(const WindowOptions &options, bool no_wait, bool interactive);
 
+  // For a program reading the output: windows are not drawn as text and
+  // nothing waits; a dialog is shown only when --window dialog asks.
+  void Quiet();
+
+  // What each window shown so far looked like, in order.
+  const std::vector<dialog::DrawnDialog> &Drawn() const { return drawn_; }
+
   // Why the options cannot be met (a dialog asked for off Windows);
   // empty when they can.
   std::string Problem() const;
 
-  // Shows one window; answers the id of the button pressed, if any.
-  // Notes on what had to change to draw it go to standard error.
-  std::optional<std::uint16_t> Show(const tarselw::Dialog &window,
-                                    std::ostream &out);
+  // Shows one window; answers how the caller left it.  Notes on what
+  // had to change to draw it go to standard error.
+  hosting::WindowEnd Show(const tarselw::Dialog &window, std::ostream &out);
 
   // Writes the pictures' and the report's files; answers what went wrong,
   // empty when nothing did.
@@ -58,6 +65,7 @@ private:
   bool dialog_ = false;
   bool no_wait_ = false;
   bool interactive_ = false;
+  bool quiet_ = false;
   std::string picture_, report_;
   std::size_t shown_ = 0;
   std::vector<dialog::DrawnDialog> drawn_;

@@ -77,7 +77,8 @@ q() { jq -r "$@" "$report"; }
 [ "$(q '.windows | length')" = 1 ] || fail "not one window reported"
 [ "$(q -c '.windows[0].ended')" = '{"by":"button","id":1}' ] ||
   fail "the dialog did not end with button 1: $(q -c '.windows[0].ended')"
-grep -q "pressed the button 1" "$scratch/out" ||
+grep -q "pressed the button 1; PLUGBUTTON answered 1, PLUGDIALOG answered" \
+  "$scratch/out" ||
   fail "the host did not say the button was pressed"
 
 # MulDiv's rounding, for dialog units to pixels.
