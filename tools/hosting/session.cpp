@@ -130,6 +130,7 @@ public:
     const unsigned result = Traced("PLUGPROCESS(" + SlotText(line) + ")",
                                    [&] { return board_.PLUGPROCESS(slot); });
     End(std::to_string(result));
+    TellAnswers(line, slot);
     if (options_.after_process) {
       options_.after_process(line, board_.Caption(slot));
     }
@@ -497,10 +498,44 @@ private:
     if (options_.json && !events_.empty()) {
       Report()["windows"].push_back(JsonWindow(dialog));
     }
-    out_ << "line " << board_.Line(slot) << ": shows a window\n";
+    const std::uint16_t line = board_.Line(slot);
+    out_ << "line " << line << ": shows a window\n";
+    if (options_.show) {
+      const WindowEnd end = options_.show(line, dialog);
+      if (end.by != WindowEnd::By::kNobody) {
+        ends_.push_back(end);
+      }
+      return;
+    }
     for (const std::string &text : WindowText(dialog)) {
       out_ << text << '\n';
     }
+  }
+
+  // How the caller left the windows PLUGPROCESS showed, told to the module.
+  void TellAnswers(std::uint16_t line, LPSLOT slot) {
+    for (const WindowEnd &end : ends_) {
+      out_ << "line " << line << ": ";
+      if (end.by == WindowEnd::By::kButton) {
+        out_ << "presses the button " << end.button;
+        const unsigned button =
+            Traced("PLUGBUTTON(" + SlotText(line) + ", " +
+                       std::to_string(end.button) + ")",
+                   [&] { return board_.PLUGBUTTON(slot, end.button); });
+        End(std::to_string(button));
+        out_ << " (PLUGBUTTON answers " << button << ")";
+      } else {
+        out_ << "closes the window";
+      }
+      const std::uint16_t result =
+          end.by == WindowEnd::By::kButton ? end.button : kCancelResult;
+      const unsigned dialog = Traced(
+          "PLUGDIALOG(" + SlotText(line) + ", " + std::to_string(result) + ")",
+          [&] { return board_.PLUGDIALOG(slot, result); });
+      End(std::to_string(dialog));
+      out_ << ", PLUGDIALOG answers " << dialog << '\n';
+    }
+    ends_.clear();
   }
 
   const SessionOptions &options_;
@@ -513,7 +548,8 @@ private:
   const SessionEvent *current_ = nullptr;
   nlohmann::json events_ = nlohmann::json::array();
   nlohmann::json expectations_ = nlohmann::json::array();
-  std::vector<OnLine> on_; // in order of arrival
+  std::vector<OnLine> on_;      // in order of arrival
+  std::vector<WindowEnd> ends_; // of the windows PLUGPROCESS is showing
   std::int32_t next_multi_id_ = 1;
 };
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/hosting/one_call.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session_script.h"
 #include "tools/hosting/stand_in_board.h"
@@ -41,6 +42,11 @@ struct SessionOptions {
   // Keep every service call in the host's record (Host().Calls()), which
   // a busy session leaves off.
   bool record_calls = false;
+  // Shows each window the module builds and answers how the caller left
+  // it, which the module is told after PLUGPROCESS as in a call
+  // (one_call.h).  Without it each window is drawn as WindowText draws it
+  // and nobody answers it.
+  std::function<WindowEnd(std::uint16_t line, const tarselw::Dialog &)> show;
 };
 
 // How the expectations of the script fared.
@@ -50,7 +56,8 @@ struct SessionResult {
 };
 
 // Plays `events`, which CheckEvents accepts, on a stand-in board and
-// writes what happens to `out`: each window as WindowText draws it, each
+// writes what happens to `out`: each window as `show` or WindowText draws
+// it, each
 // request's answer, each failed expectation with the script's line, what
 // it expected and what it found, and every outside text made safe for a
 // terminal.  A failed expectation does not stop the session.

@@ -1,11 +1,5 @@
 // The "call" subcommand: one caller calls the board, and the window the
 // module greets them with is shown in the terminal.
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -42,15 +36,6 @@ struct CallOptions {
   WindowOptions window;
   bool json = false;
 };
-
-// Both ends on a terminal: someone is there to press the button.
-bool OnTerminal() {
-#ifdef _WIN32
-  return ::_isatty(0) && ::_isatty(1);
-#else
-  return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
-#endif
-}
 
 // The record the call left, for the one reading the terminal.  Read as
 // the module reads it: never through a link it would not follow, never a
@@ -125,7 +110,7 @@ int RunCall(const CallOptions &options) {
       }
     };
   }
-  WindowShower windows(options.window, options.no_wait, OnTerminal());
+  WindowShower windows(options.window, options.no_wait);
   if (options.json) {
     windows.Quiet();
   }

@@ -13,6 +13,7 @@
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
 #include "tools/ventrik-host/named_file.h"
+#include "tools/ventrik-host/window_options.h"
 
 namespace ventrik_host {
 namespace {
@@ -25,6 +26,7 @@ struct SessionArgs {
   std::vector<std::string> events;
   bool trace = false;
   bool json = false;
+  WindowOptions window;
 };
 
 int RunSessionCommand(const SessionArgs &args) {
@@ -69,11 +71,22 @@ int RunSessionCommand(const SessionArgs &args) {
   if (!module) {
     return status;
   }
+  // A session draws its windows as text without waiting for Enter.
+  WindowShower windows(args.window, false, false);
+  if (args.json) {
+    windows.Quiet();
+  }
+  if (const std::string problem = windows.Problem(); !problem.empty()) {
+    return Fail(ExitStatus::kBadUsage, kCommand, problem);
+  }
   if (const int entered = EnterBoardDirectory(args.board.directory, kCommand);
       entered != 0) {
     return entered;
   }
   hosting::SessionOptions options;
+  options.show = [&](std::uint16_t, const tarselw::Dialog &window) {
+    return windows.Show(window, std::cout);
+  };
   options.trace = args.trace;
   options.json = args.json;
   options.board = args.board.Setup();
@@ -91,14 +104,17 @@ int RunSessionCommand(const SessionArgs &args) {
   };
   const hosting::SessionResult result =
       hosting::RunSession(*module, events, options, std::cout);
+  int written = 0;
+  if (const std::string problem = windows.Finish(); !problem.empty()) {
+    written = Fail(ExitStatus::kUnusableFile, kCommand, problem);
+  }
   if (result.failed > 0) {
     return Fail(ExitStatus::kFailed, kCommand,
                 std::to_string(result.failed) + " of " +
                     std::to_string(result.expectations) +
                     " expectations failed");
   }
-  return ToInt(count_not_saved ? ExitStatus::kCountNotSaved
-                               : ExitStatus::kDone);
+  return count_not_saved ? ToInt(ExitStatus::kCountNotSaved) : written;
 }
 
 } // namespace
@@ -144,6 +160,7 @@ Command AddSessionCommand(CLI::App &app) {
   sub->add_flag("--trace", args->trace,
                 "Print every entry-point call and every service the module "
                 "calls, with arguments and results, in order");
+  AddWindowOptions(*sub, args->window);
   return {sub, [args] { return RunSessionCommand(*args); }};
 }
 

@@ -1,6 +1,12 @@
 // How call and session show a module's windows.
 #include "tools/ventrik-host/window_options.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +21,15 @@
 
 namespace ventrik_host {
 namespace {
+
+// Both ends on a terminal: someone is there to press the button.
+bool OnTerminal() {
+#ifdef _WIN32
+  return ::_isatty(0) && ::_isatty(1);
+#else
+  return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+#endif
+}
 
 // A file named before the command entered the board directory.
 std::string AsMeantNow(const std::string &name) {
@@ -78,15 +93,15 @@ void AddWindowOptions(CLI::App &sub, WindowOptions &options) {
 }
 
 WindowShower::WindowShower(const WindowOptions &options, bool no_wait,
-                           bool interactive)
-    : options_(options), no_wait_(no_wait), interactive_(interactive),
-      picture_(AsMeantNow(options.picture)),
+                           bool text_waits)
+    : options_(options), no_wait_(no_wait), interactive_(OnTerminal()),
+      text_waits_(text_waits), picture_(AsMeantNow(options.picture)),
       report_(AsMeantNow(options.report)) {
   if (options.window == "dialog") {
     dialog_ = true;
   } else if (options.window.empty()) {
     dialog_ = dialog::ModalDialogsAvailable() && dialog::InteractiveDesktop() &&
-              interactive && !no_wait;
+              interactive_ && !no_wait;
   }
 }
 
@@ -164,7 +179,7 @@ hosting::WindowEnd WindowShower::Show(const tarselw::Dialog &window,
   for (const std::string &line : hosting::WindowText(window)) {
     out << line << '\n';
   }
-  if (interactive_ && !no_wait_) {
+  if (interactive_ && text_waits_ && !no_wait_) {
     out << "Press Enter to continue." << std::flush;
     std::string ignored;
     std::getline(std::cin, ignored);

@@ -34,10 +34,12 @@ void AddWindowOptions(CLI::App &sub, WindowOptions &options);
 
 class WindowShower {
 public:
-  // `interactive`: someone is at the terminal to press a button.  Names
-  // of files are taken as they are meant now, before the command enters
-  // the board directory.
-  WindowShower(const WindowOptions &options, bool no_wait, bool interactive);
+  // With both ends of the program on a terminal, someone is there to
+  // press a button: at the text drawing Enter does, unless `text_waits`
+  // is false.  Names of files are taken as they are meant now, before the
+  // command enters the board directory.
+  WindowShower(const WindowOptions &options, bool no_wait,
+               bool text_waits = true);
 
   // For a program reading the output: windows are not drawn as text and
   // nothing waits; a dialog is shown only when --window dialog asks.
@@ -65,6 +67,7 @@ private:
   bool dialog_ = false;
   bool no_wait_ = false;
   bool interactive_ = false;
+  bool text_waits_ = true;
   bool quiet_ = false;
   std::string picture_, report_;
   std::size_t shown_ = 0;

@@ -84,4 +84,20 @@ TEST(CallPictureTest, APictureThatCannotBeWrittenIsSaid) {
   EXPECT_THAT(run.output, HasSubstr("[ Continue ]")); // the call went on
 }
 
+TEST(CallPictureTest, ASessionDrawsOnePictureAWindow) {
+  ScratchDirectory scratch;
+  const HostRun run = Host(
+      "session --dir " + ShellWord((scratch.Path() / "board").string()) +
+      " -e 'call 1 --first Ann' -e 'call 2 --first Bo' --picture " +
+      ShellWord((scratch.Path() / "w.svg").string()) + " --report-dialog " +
+      ShellWord((scratch.Path() / "w.json").string()));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("| Last Caller : Ann "));
+  EXPECT_TRUE(fs::exists(scratch.Path() / "w.svg"));
+  EXPECT_TRUE(fs::exists(scratch.Path() / "w-2.svg"));
+  EXPECT_FALSE(fs::exists(scratch.Path() / "w-3.svg"));
+  const auto report = nlohmann::json::parse(Slurp(scratch.Path() / "w.json"));
+  EXPECT_EQ(report.at("windows").size(), 2u);
+}
+
 } // namespace
