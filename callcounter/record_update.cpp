@@ -191,16 +191,30 @@ files::Error RecordUpdate::KeepOutOtherWriters(std::string &lock_problem) {
 }
 
 // A lock file is trusted as the rule for links has it: another user's is
-// taken only from the record's owner or the directory's owner, who could
-// write the record or replace the lock file anyway.
+// taken only from one who could write the record or replace the lock
+// file anyway: the record's owner, the directory's owner, anyone when the
+// record is anyone's to write, and a member of the record's group (the
+// lock file's group is the record's) when the record is the group's to
+// write, in a directory that not anyone may write.
 files::Error RecordUpdate::TrustLockFile() {
   if (lock_file_.links != 1) {
     return files::Error::kHardLinked;
   }
   const std::uint32_t owner = lock_file_.owner;
-  if (owner != self_.user &&
-      !(record_.file != files::kNoFile && owner == record_.owner) &&
-      owner != fs_.DirectoryOwner(place_)) {
+  const bool record = record_.file != files::kNoFile;
+  if (owner == self_.user || (record && owner == record_.owner) ||
+      (record && (record_.mode & 0002) != 0)) {
+    ShareLockFile();
+    return files::Error::kNone;
+  }
+  files::OpenFile directory;
+  if (fs_.DescribeDirectory(place_, directory) != files::Error::kNone) {
+    return files::Error::kOtherOwner;
+  }
+  const bool group_writer = record && (record_.mode & 0020) != 0 &&
+                            lock_file_.group == record_.group &&
+                            (directory.mode & 0002) == 0;
+  if (owner != directory.owner && !group_writer) {
     return files::Error::kOtherOwner;
   }
   ShareLockFile();

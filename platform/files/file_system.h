@@ -117,10 +117,12 @@ public:
   // kMissing when it is not.
   virtual Error Presence(const Place &place,
                          const std::string &name) noexcept = 0;
-  // This process's user and group, and the user owning `place`'s
-  // directory (kNoOwner when not known).
+  // This process's user and group.
   virtual Identity Self() noexcept = 0;
-  virtual std::uint32_t DirectoryOwner(const Place &place) noexcept = 0;
+  // The owner, group and permission bits of `place`'s directory, in
+  // `info` (its file stays kNoFile).
+  virtual Error DescribeDirectory(const Place &place,
+                                  OpenFile &info) noexcept = 0;
   // Gives the open file another owner and group, or other permission bits.
   virtual Error SetOwner(Handle file, std::uint32_t owner,
                          std::uint32_t group) noexcept = 0;

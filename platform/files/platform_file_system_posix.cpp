@@ -374,11 +374,15 @@ public:
             static_cast<std::uint32_t>(::getegid())};
   }
 
-  std::uint32_t DirectoryOwner(const Place &place) noexcept override {
-    struct stat info {};
-    return ::fstat(place.directory, &info) == 0
-               ? static_cast<std::uint32_t>(info.st_uid)
-               : kNoOwner;
+  Error DescribeDirectory(const Place &place,
+                          OpenFile &info) noexcept override {
+    info = OpenFile{};
+    struct stat st {};
+    if (::fstat(place.directory, &st) != 0) {
+      return LastError();
+    }
+    Describe(st, info);
+    return Error::kNone;
   }
 
   Error SetOwner(Handle file, std::uint32_t owner,

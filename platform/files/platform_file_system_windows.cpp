@@ -300,8 +300,9 @@ public:
   // Windows files have no owner this module compares, and no mode beyond
   // read-only: a board there is one user's.
   Identity Self() noexcept override { return {}; }
-  std::uint32_t DirectoryOwner(const Place &) noexcept override {
-    return kNoOwner;
+  Error DescribeDirectory(const Place &, OpenFile &info) noexcept override {
+    info = OpenFile{};
+    return Error::kNone;
   }
   Error SetOwner(Handle, std::uint32_t, std::uint32_t) noexcept override {
     return Error::kNone;

@@ -360,6 +360,35 @@ TEST_F(SharedBoardTest, ALockFileOfAnotherUserIsNotTakenAsItIs) {
       << "a number shown twice";
 }
 
+// A lock file of a member of the record's group, where the record is the
+// group's to write and the directory is the group's (not anyone's), is
+// taken: that member could write the record anyway.
+TEST_F(SharedBoardTest, ALockFileOfTheRecordsGroupIsTaken) {
+  constexpr gid_t kUsers = 100;
+  ASSERT_EQ(::chown(board_.Path().c_str(), kRoot, kUsers), 0);
+  ::chmod(board_.Path().c_str(), 0775);
+  WriteRecord(41, 0664);
+  ASSERT_EQ(::chown(kFile, kRoot, kUsers), 0);
+  const pid_t member = ::fork();
+  ASSERT_GE(member, 0);
+  if (member == 0) {
+    const bool made = ::setgroups(0, nullptr) == 0 &&
+                      ::setresgid(kUsers, kUsers, kUsers) == 0 &&
+                      ::setresuid(kNobody, kNobody, kNobody) == 0 &&
+                      ::close(::open(kLock, O_RDWR | O_CREAT, 0660)) == 0;
+    ::_exit(made ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(member, &status, 0), member);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Line root(kRoot, 1);
+  root.Start();
+  const auto shown = root.Wait();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "Dorvane");
+  EXPECT_EQ(Count(), 42);
+}
+
 TEST_F(SharedBoardTest, ALockFileWithAnotherNameIsNotTaken) {
   Sticky();
   WriteRecord(41, 0644);

@@ -101,8 +101,12 @@ public:
                  const OpenFile &file) noexcept override;
   Error Presence(const Place &place, const std::string &name) noexcept override;
   Identity Self() noexcept override { return {kOurUser, kOurGroup}; }
-  std::uint32_t DirectoryOwner(const Place &) noexcept override {
-    return kOurUser;
+  Error DescribeDirectory(const Place &, OpenFile &info) noexcept override {
+    info = OpenFile{};
+    info.owner = kOurUser;
+    info.group = kOurGroup;
+    info.mode = 0755;
+    return Error::kNone;
   }
   Error SetOwner(Handle file, std::uint32_t owner,
                  std::uint32_t group) noexcept override;
