@@ -94,7 +94,8 @@ Command AddValidateCommand(CLI::App &app) {
                   "CI systems show");
   sub->add_option("--checked", options->checked_path,
                   "The module's instrumented copy (AddressSanitizer, UBSan), "
-                  "which the checks of fields at their limits run; by "
+                  "which field-limits and fuzz run; by default "
+                  "NAME.checked.so beside the module, if it is there"); by "
                   "default NAME.checked.so beside the module, if there");
   // The fresh process of a check on the instrumented copy.
   sub->add_option("--run-here", options->run_here_channel)->group("");
