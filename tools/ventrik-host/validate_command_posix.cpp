@@ -95,8 +95,7 @@ Command AddValidateCommand(CLI::App &app) {
   sub->add_option("--checked", options->checked_path,
                   "The module's instrumented copy (AddressSanitizer, UBSan), "
                   "which field-limits and fuzz run; by default "
-                  "NAME.checked.so beside the module, if it is there"); by "
-                  "default NAME.checked.so beside the module, if there");
+                  "NAME.checked.so beside the module, if it is there");
   // The fresh process of a check on the instrumented copy.
   sub->add_option("--run-here", options->run_here_channel)->group("");
   sub->add_flag("--list", *list, "List the checks and exit");
