@@ -607,7 +607,11 @@ SessionResult RunSession(const PluginModule &module,
   }
   session.Finish();
   if (options.json) {
-    out << JsonDocument(session.Document(module));
+    nlohmann::json document = session.Document(module);
+    if (options.complete_json) {
+      options.complete_json(document);
+    }
+    out << JsonDocument(document);
   }
   return session.Result();
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct SessionOptions {
   // its windows, the caption and the fields it changed, the expectations
   // and, with `trace`, the service calls, in place of the text.
   bool json = false;
+  // Called with the document before it is written, for what the program
+  // adds to it (the call counter's record line).
+  std::function<void(nlohmann::json &)> complete_json;
   // Keep every service call in the host's record (Host().Calls()), which
   // a busy session leaves off.
   bool record_calls = false;

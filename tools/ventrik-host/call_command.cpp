@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/files/platform_file_system.h"
 #include "tools/dialog/dialog_report.h"
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/demo_board.h"
@@ -20,6 +19,7 @@
 #include "tools/ventrik-host/count_saving.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
+#include "tools/ventrik-host/record_line.h"
 #include "tools/ventrik-host/window_options.h"
 
 namespace ventrik_host {
@@ -36,41 +36,6 @@ struct CallOptions {
   WindowOptions window;
   bool json = false;
 };
-
-// The record the call left, for the one reading the terminal.  Read as
-// the module reads it: never through a link it would not follow, never a
-// FIFO or a device, and only its start.  Empty when there is none.
-std::optional<std::string> ReadRecord() {
-  files::FileSystem &fs = files::PlatformFileSystem();
-  files::Place place;
-  if (fs.Find("call_cnt.cfg", place) != files::Error::kNone) {
-    return std::nullopt;
-  }
-  files::OpenFile file;
-  files::Error opened = fs.Open(place, place.name, file);
-  if (opened == files::Error::kIsLink &&
-      fs.FollowLink(place) == files::Error::kNone) {
-    opened = fs.Open(place, place.name, file);
-  }
-  if (opened == files::Error::kNone) {
-    constexpr std::size_t kShown = 200;
-    char buffer[kShown + 1];
-    std::size_t n = 0;
-    const files::Error read = fs.Read(file.file, buffer, sizeof buffer, n);
-    fs.Close(file.file);
-    if (read == files::Error::kNone) {
-      std::string record(buffer, n);
-      record = record.substr(0, record.find('\n'));
-      if (record.size() > kShown) {
-        record = record.substr(0, kShown) + "...";
-      }
-      fs.Close(place.directory);
-      return record;
-    }
-  }
-  fs.Close(place.directory);
-  return std::nullopt;
-}
 
 // How the caller left each window, and what the module answered.
 nlohmann::json Answers(const std::vector<hosting::WindowAnswer> &answers) {
@@ -147,7 +112,7 @@ int RunCall(const CallOptions &options) {
     written = Fail(ExitStatus::kUnusableFile, kCommand, problem);
   }
 
-  const std::optional<std::string> record = ReadRecord();
+  const std::optional<std::string> record = RecordLine();
   if (options.json) {
     for (std::size_t i = 0;
          i < json_windows.size() && i < windows.Drawn().size(); ++i) {

@@ -1,6 +1,7 @@
 // `ventrik-host probe`: the entry points of a module, each called once.
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/demo_board.h"
@@ -10,6 +11,7 @@
 #include "tools/ventrik-host/board_options.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/record_line.h"
 
 namespace ventrik_host {
 namespace {
@@ -38,6 +40,8 @@ int RunProbeCommand(const ProbeOptions &options) {
                     options.caller.Caller(1, hosting::DemoCaller()), std::cout,
                     options.json ? &document : nullptr);
   if (options.json) {
+    const std::optional<std::string> record = RecordLine();
+    document["record"] = record ? hosting::JsonText(*record) : nullptr;
     std::cout << hosting::JsonDocument(document);
   }
   return ToInt(ExitStatus::kDone);

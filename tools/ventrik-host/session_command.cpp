@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "tools/hosting/json_output.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session.h"
 #include "tools/hosting/session_script.h"
@@ -13,6 +15,7 @@
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
 #include "tools/ventrik-host/named_file.h"
+#include "tools/ventrik-host/record_line.h"
 #include "tools/ventrik-host/window_options.h"
 
 namespace ventrik_host {
@@ -101,6 +104,10 @@ int RunSessionCommand(const SessionArgs &args) {
       std::cout << "line " << line << ": " << saving.said << '\n';
     }
     count_not_saved = count_not_saved || saving.not_saved;
+  };
+  options.complete_json = [](nlohmann::json &document) {
+    const std::optional<std::string> record = RecordLine();
+    document["record"] = record ? hosting::JsonText(*record) : nullptr;
   };
   const hosting::SessionResult result =
       hosting::RunSession(*module, events, options, std::cout);

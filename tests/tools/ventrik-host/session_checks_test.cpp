@@ -149,6 +149,7 @@ TEST_F(SessionChecksTest, CallAndProbeWriteJsonToo) {
   EXPECT_EQ(probed["calls"].size(), hosting::kEntryPointIds.size());
   EXPECT_EQ(probed["windows"].size(), 1u);
   EXPECT_EQ(probed["caption"], "Process");
+  EXPECT_EQ(probed["record"], nullptr);
 }
 
 } // namespace
