@@ -15,8 +15,7 @@ std::optional<CodePage> CodePage::Named(std::string_view name) {
   std::string key(name);
   std::transform(key.begin(), key.end(), key.begin(),
                  [](unsigned char c) { return std::toupper(c); });
-  if (key == "UTF-8" || key == "UTF8" || key == "65001" ||
-      key == "CP65001") {
+  if (key == "UTF-8" || key == "UTF8" || key == "65001" || key == "CP65001") {
     return CodePage(kUtf8);
   }
   if (key.rfind("CP", 0) == 0) {

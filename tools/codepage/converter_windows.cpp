@@ -47,8 +47,8 @@ bool Narrow(UINT code_page, const std::wstring &wide, std::string &out) {
     return false;
   }
   out.resize(static_cast<std::size_t>(n));
-  return ::WideCharToMultiByte(code_page, flags, wide.data(), size,
-                               out.data(), n, nullptr, used_default) == n &&
+  return ::WideCharToMultiByte(code_page, flags, wide.data(), size, out.data(),
+                               n, nullptr, used_default) == n &&
          !defaulted;
 }
 

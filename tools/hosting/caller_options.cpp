@@ -2,6 +2,7 @@
 #include "tools/hosting/caller_options.h"
 
 #include "tools/hosting/host_inputs.h"
+#include "tools/hosting/number_option.h"
 
 namespace hosting {
 
@@ -41,10 +42,9 @@ void AddCallerOptions(CLI::App &app, CallerOptions &options,
       option->default_str(shown);
     }
   };
-  in_group(app.add_option("--id", options.id,
-                          "User identifier (either spelling of 32 bits); the "
-                          "line number by default"))
-      ->check(CLI::Range(std::int64_t{INT32_MIN}, std::int64_t{UINT32_MAX}));
+  in_group(AddNumberOption(app, "--id", options.id, INT32_MIN, UINT32_MAX,
+                           "User identifier (either spelling of 32 bits); "
+                           "the line number by default"));
   text("--first", options.first, "First name", unnamed.First);
   text("--middle", options.middle, "Middle name (may be empty)",
        unnamed.Middle);

@@ -50,7 +50,7 @@ public:
     // Without a trace no service call is watched, so none is put in words.
     if (options_.trace) {
       board_.OnServiceCall([this](const tarselw::ServiceCall &call) {
-        out_ << "      " << TerminalText(call.Text()) << '\n';
+        out_ << "      " << TerminalText(Shown(call.Text())) << '\n';
         if (options_.json && !events_.empty()) {
           Report()["calls"].push_back(JsonServiceCall(call));
         }
@@ -69,6 +69,9 @@ private:
       out_ << "  " << call << '\n';
     }
     return fn();
+  }
+  std::string Shown(std::string_view bytes) const {
+    return options_.shown ? options_.shown(bytes) : std::string(bytes);
   }
   void End(const std::string &result) {
     if (options_.trace) {
@@ -92,7 +95,7 @@ public:
                          broadcast::MakeRecord(next_multi_id_++, user_id, line,
                                                caller.First, caller.Middle,
                                                caller.Last, caller.Handle)};
-    out_ << "line " << line << ": " << TerminalText(CallerText(caller))
+    out_ << "line " << line << ": " << TerminalText(Shown(CallerText(caller)))
          << " calls (user " << user_id << ", MultiID " << arrived.record.MultiID
          << ")\n";
 
@@ -100,12 +103,13 @@ public:
     const unsigned type = Traced("PLUGTYPE(" + SlotText(line) + ", title)",
                                  [&] { return board_.PLUGTYPE(slot, title); });
     End(std::to_string(type) + ", title " +
-        tarselw::QuotedText(
-            std::string_view(title, ::strnlen(title, sizeof title))));
+        Shown(tarselw::QuotedText(
+            std::string_view(title, ::strnlen(title, sizeof title)))));
     if (options_.json) {
       Report()["type"] = type;
       Report()["title"] =
-          JsonText(std::string_view(title, ::strnlen(title, sizeof title)));
+          JsonText(
+          Shown(std::string_view(title, ::strnlen(title, sizeof title))));
     }
 
     const std::vector<std::uint8_t> enter =
@@ -446,7 +450,7 @@ private:
     if (options_.json) {
       Report()["result"] =
           result ? nlohmann::json(*result) : nlohmann::json(nullptr);
-      Report()["caption"] = JsonText(outcome.caption);
+      Report()["caption"] = JsonText(Shown(outcome.caption));
       Report()["fields_changed"] = JsonFieldsChanged(before_, outcome.caller);
     }
   }
@@ -484,7 +488,7 @@ private:
                    ", len=" + std::to_string(buffer.size()) + ")",
                [&] {
                  for (std::size_t i = 1; i < lines.size(); ++i) {
-                   out_ << "        " << lines[i] << '\n';
+                   out_ << "        " << TerminalText(Shown(lines[i])) << '\n';
                  }
                  return board_.PLUGBROADCAST(
                      to.slot, buffer.data(),
@@ -496,18 +500,21 @@ private:
   void ShowWindow(LPSLOT slot, const tarselw::Dialog &dialog) {
     outcomes_[board_.Line(slot)].window = dialog;
     if (options_.json && !events_.empty()) {
-      Report()["windows"].push_back(JsonWindow(dialog));
+      Report()["windows"].push_back(
+          JsonWindow(ShownDialog(dialog, options_.shown)));
     }
     const std::uint16_t line = board_.Line(slot);
     out_ << "line " << line << ": shows a window\n";
     if (options_.show) {
-      const WindowEnd end = options_.show(line, dialog);
+      const WindowEnd end =
+          options_.show(line, ShownDialog(dialog, options_.shown));
       if (end.by != WindowEnd::By::kNobody) {
         ends_.push_back(end);
       }
       return;
     }
-    for (const std::string &text : WindowText(dialog)) {
+    for (const std::string &text :
+         WindowText(ShownDialog(dialog, options_.shown))) {
       out_ << text << '\n';
     }
   }

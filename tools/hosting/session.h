@@ -21,6 +21,7 @@
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session_script.h"
 #include "tools/hosting/stand_in_board.h"
+#include "tools/hosting/window_text.h"
 
 namespace hosting {
 
@@ -51,6 +52,9 @@ struct SessionOptions {
   // (one_call.h).  Without it each window is drawn as WindowText draws it
   // and nobody answers it.
   std::function<WindowEnd(std::uint16_t line, const tarselw::Dialog &)> show;
+  // How the board's bytes read (its code page): every text from the
+  // module or the callers is printed as it says.  As they are when empty.
+  BoardText shown;
 };
 
 // How the expectations of the script fared.

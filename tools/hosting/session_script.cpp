@@ -9,6 +9,8 @@
 
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/host_inputs.h"
+#include "tools/hosting/number_option.h"
+#include "tools/hosting/usage_words.h"
 
 namespace hosting {
 namespace {
@@ -126,9 +128,8 @@ using Kind = SessionEvent::Kind;
 
 // A line's number: 1 to 65535.
 CLI::Option *AddLine(CLI::App &sub, SessionEvent &event) {
-  return sub.add_option("line", event.line, "The line")
-      ->required()
-      ->check(CLI::Range(0, 65535));
+  return AddNumberOption(sub, "line", event.line, 0, 65535, "The line")
+      ->required();
 }
 
 // The bytes a request hands the module: a TEXT, or --hex BYTES.
@@ -174,13 +175,15 @@ EventParse ParseEvent(const std::string &text) {
   }
   Words words = SplitWords(text);
   if (!words.error.empty()) {
-    return {std::nullopt, words.error + ": " + text.substr(start)};
+    return {std::nullopt,
+            words.error + ": " + QuotedPrefix(text.substr(start))};
   }
   if (!words.words.empty() && words.words[0] == "expect") {
     ExpectationParse expected =
         ParseExpectation({words.words.begin() + 1, words.words.end()});
     if (!expected.expectation) {
-      return {std::nullopt, expected.error + ": " + text.substr(start)};
+      return {std::nullopt,
+              expected.error + ": " + QuotedPrefix(text.substr(start))};
     }
     SessionEvent event;
     event.kind = Kind::kExpect;
@@ -210,14 +213,12 @@ EventParse ParseEvent(const std::string &text) {
   AddLine(*hangup_sub, event);
   CLI::App *button_sub = sub("button", "PLUGBUTTON");
   AddLine(*button_sub, event);
-  button_sub->add_option("id", event.number, "The button's id")
-      ->required()
-      ->check(CLI::Range(0, 65535));
+  AddNumberOption(*button_sub, "id", event.number, 0, 65535, "The button's id")
+      ->required();
   CLI::App *dialog_sub = sub("dialog", "PLUGDIALOG");
   AddLine(*dialog_sub, event);
-  dialog_sub->add_option("result", event.number, "The dialog's result")
-      ->required()
-      ->check(CLI::Range(0, 65535));
+  AddNumberOption(*dialog_sub, "result", event.number, 0, 65535, "The dialog's result")
+      ->required();
   CLI::App *command_sub = sub("command", "PLUGCOMMAND");
   AddLine(*command_sub, event);
   AddBytes(*command_sub, bytes, true);
@@ -234,30 +235,24 @@ EventParse ParseEvent(const std::string &text) {
   data_sub->add_option("--more", more, "Data's \"more\" (-32768 to 32767)");
   CLI::App *mouse_sub = sub("mouse", "PLUGMOUSE");
   AddLine(*mouse_sub, event);
-  mouse_sub->add_option("code", event.number, "The mouse's code")
-      ->required()
-      ->check(CLI::Range(0, 255));
-  mouse_sub->add_option("x", event.x, "X")
-      ->required()
-      ->check(CLI::Range(0, 65535));
-  mouse_sub->add_option("y", event.y, "Y")
-      ->required()
-      ->check(CLI::Range(0, 65535));
+  AddNumberOption(*mouse_sub, "code", event.number, 0, 255, "The mouse's code")
+      ->required();
+  AddNumberOption(*mouse_sub, "x", event.x, 0, 65535, "X")
+      ->required();
+  AddNumberOption(*mouse_sub, "y", event.y, 0, 65535, "Y")
+      ->required();
   CLI::App *activate_sub = sub("activate", "PLUGACTIVATE");
   AddLine(*activate_sub, event);
-  activate_sub->add_option("active", event.number, "1 or 0")
-      ->required()
-      ->check(CLI::Range(0, 1));
+  AddNumberOption(*activate_sub, "active", event.number, 0, 1, "1 or 0")
+      ->required();
   CLI::App *paint_sub = sub("paint", "PLUGPAINT");
   AddLine(*paint_sub, event);
   CLI::App *resize_sub = sub("resize", "PLUGRESIZE");
   AddLine(*resize_sub, event);
-  resize_sub->add_option("width", event.x, "The width")
-      ->required()
-      ->check(CLI::Range(0, 65535));
-  resize_sub->add_option("height", event.y, "The height")
-      ->required()
-      ->check(CLI::Range(0, 65535));
+  AddNumberOption(*resize_sub, "width", event.x, 0, 65535, "The width")
+      ->required();
+  AddNumberOption(*resize_sub, "height", event.y, 0, 65535, "The height")
+      ->required();
   CLI::App *broadcast_sub = sub("broadcast", "PLUGBROADCAST");
   AddLine(*broadcast_sub, event);
   std::string raw;
@@ -282,10 +277,12 @@ EventParse ParseEvent(const std::string &text) {
   try {
     app.parse(words.words);
   } catch (const CLI::ParseError &e) {
-    return {std::nullopt, std::string(e.what()) + ": " + text.substr(start)};
+    return {std::nullopt, UsageWords(e, app, "event") + ": " +
+                              QuotedPrefix(text.substr(start))};
   }
   auto failed = [&](const std::string &why) {
-    return EventParse{std::nullopt, why + ": " + text.substr(start)};
+    return EventParse{std::nullopt,
+                      why + ": " + QuotedPrefix(text.substr(start))};
   };
   const std::pair<CLI::App *, Kind> kinds[] = {
       {call_sub, Kind::kCall},         {hangup_sub, Kind::kHangUp},

@@ -295,4 +295,14 @@ std::vector<std::string> WindowText(const tarselw::Dialog &dialog) {
   return std::move(canvas).Lines();
 }
 
+tarselw::Dialog ShownDialog(tarselw::Dialog dialog, const BoardText &shown) {
+  if (shown) {
+    dialog.title = shown(dialog.title);
+    for (tarselw::DialogItem &item : dialog.items) {
+      item.text = shown(item.text);
+    }
+  }
+  return dialog;
+}
+
 } // namespace hosting

@@ -10,7 +10,9 @@
 // and measured in the columns it shows them in.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "standins/tarselw/stand_in_host.h"
@@ -19,5 +21,13 @@ namespace hosting {
 
 // The window as lines of text, top to bottom, none with a line feed.
 std::vector<std::string> WindowText(const tarselw::Dialog &dialog);
+
+// How a board's bytes (its code page) read as UTF-8 text; a host that has
+// none takes them as they are.
+using BoardText = std::function<std::string(std::string_view)>;
+
+// `dialog` with its title and texts as `shown` reads them (unchanged when
+// `shown` is empty): what WindowText then measures and draws.
+tarselw::Dialog ShownDialog(tarselw::Dialog dialog, const BoardText &shown);
 
 } // namespace hosting

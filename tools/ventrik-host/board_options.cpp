@@ -7,6 +7,7 @@
 
 #include "tools/hosting/demo_board.h"
 #include "tools/hosting/host_inputs.h"
+#include "tools/hosting/number_option.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/failure.h"
 #include "tools/ventrik-host/named_file.h"
@@ -121,17 +122,14 @@ void AddBoardOptions(CLI::App &sub, BoardOptions &options) {
       ->group(board);
   sub.add_option("--credit-card", options.credit_card, "Credit card text")
       ->group(board);
-  sub.add_option("--page-from", options.page_from,
-                 "Sysop paging starts, minutes after midnight")
-      ->capture_default_str()
+  hosting::AddNumberOption(sub, "--page-from", options.page_from, 0, 1440,
+                           "Sysop paging starts, minutes after midnight")
       ->group(board);
-  sub.add_option("--page-to", options.page_to,
-                 "Sysop paging ends, minutes after midnight")
-      ->capture_default_str()
+  hosting::AddNumberOption(sub, "--page-to", options.page_to, 0, 1440,
+                           "Sysop paging ends, minutes after midnight")
       ->group(board);
-  sub.add_option("--adult-age", options.adult_age, "Adult age")
-      ->capture_default_str()
-      ->check(CLI::Range(0, 255))
+  hosting::AddNumberOption(sub, "--adult-age", options.adult_age, 0, 255,
+                           "Adult age")
       ->group(board);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "standins/tarselw/stand_in_host.h"
+#include "tools/codepage/code_page.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/stand_in_board.h"
 
@@ -27,6 +28,8 @@ struct BoardOptions {
   // --system KEYWORD=VALUE, each checked when given, applied after the
   // settings of their own options.
   std::vector<std::string> system;
+  // The board's code page (--codepage, which call and session take).
+  codepage::CodePage code_page = codepage::CodePage::Default();
 
   BoardOptions(); // the demo board and the module beside the program
   tarselw::BoardSettings Settings() const;

@@ -11,9 +11,11 @@
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/demo_board.h"
 #include "tools/hosting/json_output.h"
+#include "tools/hosting/number_option.h"
 #include "tools/hosting/one_call.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/terminal_text.h"
+#include "tools/ventrik-host/board_code_page.h"
 #include "tools/ventrik-host/board_options.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/count_saving.h"
@@ -53,17 +55,36 @@ nlohmann::json Answers(const std::vector<hosting::WindowAnswer> &answers) {
   return out;
 }
 
-int RunCall(const CallOptions &options) {
+int RunCall(const CallOptions &options, const CLI::App &sub) {
+  if (sub.count("module") > 0 && sub.count("--module") > 0) {
+    return Fail(ExitStatus::kBadUsage, kCommand,
+                "the module is named twice, as an argument and with "
+                "--module: name one");
+  }
+  hosting::CallSetup setup;
+  setup.slot = options.slot;
+  setup.caller = options.caller.Caller(options.slot, hosting::DemoCaller());
+  setup.board = options.board.Setup();
+  const codepage::CodePage &page = options.board.code_page;
+  for (const std::string &error : {ToBoard(page, setup.caller, true),
+                                   ToBoard(page, setup.board.settings)}) {
+    if (!error.empty()) {
+      return Fail(ExitStatus::kBadUsage, kCommand, error);
+    }
+  }
+  const hosting::BoardText shown = Shown(page);
+  auto as_text = [&shown](const std::string &bytes) {
+    return shown ? shown(bytes) : bytes;
+  };
+
   int status = 0;
   const auto module = LoadModule(options.board.module, kCommand, status);
   if (!module) {
     return status;
   }
-
-  hosting::CallSetup setup;
-  setup.slot = options.slot;
-  setup.caller = options.caller.Caller(options.slot, hosting::DemoCaller());
-  setup.board = options.board.Setup();
+  if (!options.json) {
+    std::cout << "module " << hosting::TerminalText(module->Path()) << '\n';
+  }
   nlohmann::json calls = nlohmann::json::array();
   nlohmann::json json_windows = nlohmann::json::array();
   if (options.trace) {
@@ -71,7 +92,8 @@ int RunCall(const CallOptions &options) {
       if (options.json) {
         calls.push_back(hosting::JsonServiceCall(call));
       } else {
-        std::cerr << "  " << hosting::TerminalText(call.Text()) << '\n';
+        std::cerr << "  " << hosting::TerminalText(as_text(call.Text()))
+                  << '\n';
       }
     };
   }
@@ -89,7 +111,8 @@ int RunCall(const CallOptions &options) {
   }
 
   const hosting::CallOutcome outcome =
-      hosting::RunOneCall(*module, setup, [&](const tarselw::Dialog &dialog) {
+      hosting::RunOneCall(*module, setup, [&](const tarselw::Dialog &bytes) {
+        const tarselw::Dialog dialog = hosting::ShownDialog(bytes, shown);
         if (options.json) {
           json_windows.push_back(hosting::JsonWindow(dialog));
         }
@@ -112,7 +135,10 @@ int RunCall(const CallOptions &options) {
     written = Fail(ExitStatus::kUnusableFile, kCommand, problem);
   }
 
-  const std::optional<std::string> record = RecordLine();
+  std::optional<std::string> record = RecordLine();
+  if (record) {
+    record = as_text(*record);
+  }
   if (options.json) {
     for (std::size_t i = 0;
          i < json_windows.size() && i < windows.Drawn().size(); ++i) {
@@ -125,7 +151,7 @@ int RunCall(const CallOptions &options) {
         {"result", outcome.process},
         {"windows", std::move(json_windows)},
         {"answers", Answers(outcome.answers)},
-        {"caption", hosting::JsonText(outcome.caption)},
+        {"caption", hosting::JsonText(as_text(outcome.caption))},
         {"fields_changed",
          hosting::JsonFieldsChanged(setup.caller, outcome.caller)},
         {"record", record ? hosting::JsonText(*record) : nullptr}};
@@ -170,8 +196,9 @@ Command AddCallCommand(CLI::App &app) {
   sub->add_option("module", options->board.module,
                   "The plug-in module to load (or -m/--module)");
   AddBoardOptions(*sub, options->board);
-  sub->add_option("--slot,--line", options->slot, "The slot (line) number")
-      ->capture_default_str();
+  hosting::AddNumberOption(*sub, "--slot,--line", options->slot, 0, 65535,
+                           "The slot (line) number; a caller's record keeps "
+                           "its low 8 bits");
   sub->add_flag("--no-wait", options->no_wait,
                 "Print the window and end, even on a terminal");
   sub->add_flag("--trace", options->trace,
@@ -185,8 +212,9 @@ Command AddCallCommand(CLI::App &app) {
 
   hosting::AddCallerOptions(*sub, options->caller, "The caller",
                             hosting::DemoCaller());
+  AddCodePageOption(*sub, options->board.code_page);
 
-  return {sub, [options] { return RunCall(*options); }};
+  return {sub, [options, sub] { return RunCall(*options, *sub); }};
 }
 
 } // namespace ventrik_host

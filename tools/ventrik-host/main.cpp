@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/hosting/terminal_stream.h"
+#include "tools/hosting/usage_words.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
@@ -92,8 +93,11 @@ int main(int argc, char **argv) {
                 << CommandNames(commands)
                 << ".\nRun ventrik-host --help for more.\n";
     } else {
-      std::cerr << command << ": " << e.what() << "\nRun " << command
-                << " --help for more.\n";
+      // The command is named already: its words are said from within it.
+      const CLI::App &said_by =
+          app.get_subcommands().empty() ? app : *app.get_subcommands().front();
+      std::cerr << command << ": " << hosting::UsageWords(e, said_by, "command")
+                << "\nRun " << command << " --help for more.\n";
     }
     return ToInt(ExitStatus::kBadUsage);
   }

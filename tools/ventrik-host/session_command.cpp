@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "tools/hosting/json_output.h"
+#include "tools/hosting/number_option.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session.h"
 #include "tools/hosting/session_script.h"
+#include "tools/ventrik-host/board_code_page.h"
 #include "tools/ventrik-host/board_options.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/count_saving.h"
@@ -23,6 +25,30 @@ namespace {
 
 const char kCommand[] = "session";
 
+// Every object keeps a list of every other caller, so a session's memory
+// grows with the square of the callers on at once: about 190 MB at 1,000,
+// 760 MB at 2,000.
+constexpr unsigned kDefaultMaxLines = 1000;
+constexpr unsigned kMostMaxLines = 2000;
+
+// Why the events would put more than `max_lines` callers on at once, or
+// empty.  The events are in order (CheckEvents passed them).
+std::string OverMaxLines(const std::vector<hosting::SessionEvent> &events,
+                         unsigned max_lines) {
+  std::size_t on = 0;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (events[i].kind == hosting::SessionEvent::Kind::kHangUp) {
+      --on;
+    } else if (events[i].kind == hosting::SessionEvent::Kind::kCall &&
+               ++on > max_lines) {
+      return "the call on line " + std::to_string(events[i].line) + " (event " +
+             std::to_string(i + 1) + ") would be caller " + std::to_string(on) +
+             " on at once, more than --max-lines " + std::to_string(max_lines);
+    }
+  }
+  return {};
+}
+
 struct SessionArgs {
   BoardOptions board;
   std::string script;
@@ -30,9 +56,16 @@ struct SessionArgs {
   bool trace = false;
   bool json = false;
   WindowOptions window;
+  unsigned max_lines = kDefaultMaxLines;
 };
 
 int RunSessionCommand(const SessionArgs &args) {
+  if (args.script.empty() && args.events.empty()) {
+    return Fail(ExitStatus::kBadUsage, kCommand,
+                "nothing to run: name a script (- for standard input) or "
+                "give events with -e");
+  }
+  const codepage::CodePage &page = args.board.code_page;
   std::vector<hosting::SessionEvent> events;
   if (!args.script.empty()) {
     hosting::ScriptParse parsed;
@@ -53,6 +86,12 @@ int RunSessionCommand(const SessionArgs &args) {
       return Fail(ExitStatus::kBadUsage, kCommand, parsed.error);
     }
     events = std::move(parsed.events);
+    for (hosting::SessionEvent &event : events) {
+      if (const std::string why = ToBoard(page, event.caller, false);
+          !why.empty()) {
+        return Fail(ExitStatus::kBadUsage, kCommand, why);
+      }
+    }
   }
   for (std::size_t i = 0; i < args.events.size(); ++i) {
     hosting::EventParse parsed = hosting::ParseEvent(args.events[i]);
@@ -62,10 +101,18 @@ int RunSessionCommand(const SessionArgs &args) {
     }
     if (parsed.event) {
       parsed.event->where = where;
+      if (const std::string why = ToBoard(page, parsed.event->caller, true);
+          !why.empty()) {
+        return Fail(ExitStatus::kBadUsage, kCommand, "--event: " + why);
+      }
       events.push_back(std::move(*parsed.event));
     }
   }
   if (const std::string why = hosting::CheckEvents(events); !why.empty()) {
+    return Fail(ExitStatus::kBadUsage, kCommand, why);
+  }
+  if (const std::string why = OverMaxLines(events, args.max_lines);
+      !why.empty()) {
     return Fail(ExitStatus::kBadUsage, kCommand, why);
   }
 
@@ -93,6 +140,11 @@ int RunSessionCommand(const SessionArgs &args) {
   options.trace = args.trace;
   options.json = args.json;
   options.board = args.board.Setup();
+  if (const std::string why = ToBoard(page, options.board.settings);
+      !why.empty()) {
+    return Fail(ExitStatus::kBadUsage, kCommand, why);
+  }
+  options.shown = Shown(page);
   // The call counter says on the slot's caption when a count was not
   // saved, or was saved but something should be known; the session says
   // so in its place, as "call" does, and its status too.
@@ -164,6 +216,12 @@ Command AddSessionCommand(CLI::App &app) {
   sub->add_flag("--json", args->json,
                 "Write one JSON document of the run instead of the text "
                 "(texts that are no UTF-8 as {\"hex\": ...})");
+  AddCodePageOption(*sub, args->board.code_page);
+  hosting::AddNumberOption(
+      *sub, "--max-lines", args->max_lines, 1, kMostMaxLines,
+      "The most callers on at once; a script that would put more on is "
+      "refused before the session starts (memory grows with the square of "
+      "the callers on: some 190 MB at 1000)");
   sub->add_flag("--trace", args->trace,
                 "Print every entry-point call and every service the module "
                 "calls, with arguments and results, in order");

@@ -66,16 +66,17 @@ TEST(CodePageTest, ATextTheCodePageCannotHoldIsRefusedByName) {
   struct {
     const char *code_page, *text;
   } refused[] = {
-      {"437", "Pay in \xe2\x82\xac"},  // no euro sign in 437
-      {"1252", "\xd0\x81\xd0\xb6"},    // no Cyrillic in 1252
-      {"866", "Zo\xc3\xab"},           // no e with diaeresis in 866
-      {"1252", "broken \xc3"},         // no UTF-8 at all
-      {"850", "\xe4\xb8\xad"},         // CJK in an 8-bit page
+      {"437", "Pay in \xe2\x82\xac"}, // no euro sign in 437
+      {"1252", "\xd0\x81\xd0\xb6"},   // no Cyrillic in 1252
+      {"866", "Zo\xc3\xab"},          // no e with diaeresis in 866
+      {"1252", "broken \xc3"},        // no UTF-8 at all
+      {"850", "\xe4\xb8\xad"},        // CJK in an 8-bit page
   };
   for (const auto &r : refused) {
     std::string error;
     EXPECT_FALSE(Named(r.code_page).ToBoard(r.text, error)) << r.text;
-    EXPECT_NE(error.find(std::string("code page ") + r.code_page), std::string::npos)
+    EXPECT_NE(error.find(std::string("code page ") + r.code_page),
+              std::string::npos)
         << error;
     EXPECT_NE(error.find(std::string("\"") + r.text + "\""), std::string::npos)
         << error;
@@ -101,7 +102,8 @@ TEST(CodePageTest, UndefinedBytesAndUtf8PassThroughAsTheyAre) {
 }
 
 TEST(CodePageTest, NamesAreNumbersOrUtf8) {
-  for (const char *name : {"UTF-8", "utf8", "65001", "437", "CP850", "cp1252"}) {
+  for (const char *name :
+       {"UTF-8", "utf8", "65001", "437", "CP850", "cp1252"}) {
     EXPECT_TRUE(CodePage::Named(name)) << name;
   }
   EXPECT_EQ(Named("utf8").Name(), "UTF-8");

@@ -68,14 +68,80 @@ TEST_F(HostProgramTest, EveryCommandKeepsTheExitStatusTable) {
   }
 }
 
+// A bad option or event is said in the program's own words, with the
+// range a number may take; none of the argument library's phrases show.
+TEST_F(HostProgramTest, UsageErrorsSayWhatIsWrongInTheProgramsWords) {
+  const struct {
+    std::string arguments;
+    const char *says;
+  } cases[] = {
+      {"call --slot -1",
+       "--slot: wants a whole number from 0 to 65535, not \"-1\""},
+      {"call --line 70000", "--slot: wants a whole number from 0 to 65535"},
+      {"call --id abc", "--id: wants a whole number from -2147483648 to "
+                        "4294967295, not \"abc\""},
+      {"call --adult-age 256",
+       "--adult-age: wants a whole number from 0 to 255"},
+      {"call --page-from 1441",
+       "--page-from: wants a whole number from 0 to 1440"},
+      {"call --frist Ann", "\"--frist\" is no option"},
+      {"call a.so b.so", "\"b.so\" is one word too many"},
+      {"call a.so --module a.so", "the module is named twice"},
+      {"session", "nothing to run: name a script"},
+      {"session --max-lines 0 -e 'call 1'",
+       "--max-lines: wants a whole number from 1 to 2000"},
+      {"session --max-lines 2 -e 'call 1' -e 'call 2' -e 'hangup 1' "
+       "-e 'call 3' -e 'call 4'",
+       "the call on line 4 (event 5) would be caller 3 on at once, more than "
+       "--max-lines 2"},
+      {"session -e 'cal 1'",
+       "--event: \"cal\" is no event; the events are: call, hangup"},
+      {"session -e 'call 1 --frist Ann'",
+       "--event: call: \"--frist\" is no option of call: \"call 1 --frist "
+       "Ann\""},
+      {"session -e 'call one'",
+       "--event: call: line: wants a whole number from 0 to 65535, not "
+       "\"one\""},
+      {"session -e 'hangup 1 2'", "hangup: \"2\" is one word too many"},
+  };
+  for (const auto &c : cases) {
+    const HostRun run = Host(c.arguments + " --dir " + In("board"));
+    EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+    EXPECT_THAT(run.output, HasSubstr(c.says)) << c.arguments;
+    for (const char *library_words :
+         {"Could not convert", "not in range", "not expected",
+          "A subcommand is required", "INT"}) {
+      EXPECT_THAT(run.output, Not(HasSubstr(library_words))) << c.arguments;
+    }
+  }
+}
+
+// A script line of a megabyte of NULs is named by a bounded prefix.
+TEST_F(HostProgramTest, ABadLineIsQuotedByABoundedPrefix) {
+  { std::ofstream(scratch_ / "nuls.session") << std::string(1 << 20, '\0'); }
+  const HostRun run = Host("session " + In("nuls.session"));
+  EXPECT_EQ(run.status, 2) << run.output.substr(0, 200);
+  EXPECT_THAT(run.output, HasSubstr("nuls.session:1: "));
+  EXPECT_LT(run.output.size(), 1000u);
+}
+
+// call says which module it loaded, as session does.
+TEST_F(HostProgramTest, CallNamesTheModuleItLoaded) {
+  const std::string module = std::string(VENTRIK_BUILD_DIR) + "/Ventrik.so";
+  const HostRun run =
+      Host("call --no-wait --dir " + In("named") + " " + ShellWord(module));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("module " + module + "\n"));
+}
+
 // Each --help (and `help COMMAND`) ends with the statuses that command can
 // end with, and speaks of values in the program's words.
 TEST_F(HostProgramTest, EveryHelpEndsWithItsOwnStatuses) {
   const struct {
     const char *command;
     bool ends_with_4;
-  } cases[] = {{"", true},         {"call", true},     {"session", true},
-               {"probe", false},   {"validate", false}, {"version", false}};
+  } cases[] = {{"", true},       {"call", true},      {"session", true},
+               {"probe", false}, {"validate", false}, {"version", false}};
   for (const auto &c : cases) {
     const std::string command = c.command;
     for (const std::string &asked :

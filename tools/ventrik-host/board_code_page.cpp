@@ -1,0 +1,73 @@
+// The board's code page at the host program's edges.
+#include "tools/ventrik-host/board_code_page.h"
+
+#include <optional>
+
+namespace ventrik_host {
+namespace {
+
+std::string Convert(const codepage::CodePage &page, std::string &text,
+                    bool from_arguments) {
+  std::string error;
+  const std::string utf8 =
+      from_arguments ? codepage::ArgumentAsUtf8(text) : text;
+  if (std::optional<std::string> bytes = page.ToBoard(utf8, error)) {
+    text = std::move(*bytes);
+    return {};
+  }
+  return error;
+}
+
+} // namespace
+
+void AddCodePageOption(CLI::App &sub, codepage::CodePage &page) {
+  sub.add_option_function<std::string>(
+         "--codepage",
+         [&page](const std::string &name) {
+           const auto named = codepage::CodePage::Named(name);
+           if (!named) {
+             throw CLI::ValidationError(
+                 "--codepage", "wants one of " +
+                                   std::string(codepage::CodePage::kListed) +
+                                   ", not \"" + name + "\"");
+           }
+           page = *named;
+         },
+         "The board's code page, which its names and texts are written in: " +
+             std::string(codepage::CodePage::kListed) + "; " +
+             codepage::CodePage::Default().Name() + " by default")
+      ->type_name("NAME");
+}
+
+std::string ToBoard(const codepage::CodePage &page, tarselw::UserRecord &caller,
+                    bool from_arguments) {
+  std::string error;
+#define VENTRIK_TO_BOARD(get_ord, set_ord, Field)                              \
+  if (error.empty()) {                                                         \
+    error = Convert(page, caller.Field, from_arguments);                       \
+  }
+  TS_USER_TEXT_FIELDS(VENTRIK_TO_BOARD)
+#undef VENTRIK_TO_BOARD
+  return error;
+}
+
+std::string ToBoard(const codepage::CodePage &page,
+                    tarselw::BoardSettings &board) {
+  std::string error;
+#define VENTRIK_TO_BOARD(ord, Setting)                                         \
+  if (error.empty()) {                                                         \
+    error = Convert(page, board.Setting, true);                                \
+  }
+  TS_SYS_TEXT_SETTINGS(VENTRIK_TO_BOARD)
+#undef VENTRIK_TO_BOARD
+  return error;
+}
+
+hosting::BoardText Shown(const codepage::CodePage &page) {
+  if (page.IsUtf8()) {
+    return {};
+  }
+  return [page](std::string_view bytes) { return page.ToTerminal(bytes); };
+}
+
+} // namespace ventrik_host

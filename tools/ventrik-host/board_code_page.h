@@ -1,0 +1,31 @@
+// The board's code page at the host program's edges: --codepage, the
+// callers' and the board's texts converted into it before they reach the
+// module, and what the module says read from it for the terminal.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "standins/tarselw/stand_in_host.h"
+#include "tools/codepage/code_page.h"
+#include "tools/hosting/window_text.h"
+
+namespace ventrik_host {
+
+// Adds --codepage NAME, which sets `page` (the platform's default until
+// then).
+void AddCodePageOption(CLI::App &sub, codepage::CodePage &page);
+
+// Every text of `caller` (UTF-8; from the command line when
+// `from_arguments`, which on Windows come in the ANSI code page) in
+// `page`; "" or what cannot be converted.
+std::string ToBoard(const codepage::CodePage &page, tarselw::UserRecord &caller,
+                    bool from_arguments);
+// The same for the board's texts, which come from the command line.
+std::string ToBoard(const codepage::CodePage &page,
+                    tarselw::BoardSettings &board);
+
+// The module's bytes as `page` reads them.
+hosting::BoardText Shown(const codepage::CodePage &page);
+
+} // namespace ventrik_host
