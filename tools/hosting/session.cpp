@@ -107,8 +107,7 @@ public:
             std::string_view(title, ::strnlen(title, sizeof title)))));
     if (options_.json) {
       Report()["type"] = type;
-      Report()["title"] =
-          JsonText(
+      Report()["title"] = JsonText(
           Shown(std::string_view(title, ::strnlen(title, sizeof title))));
     }
 

@@ -217,7 +217,8 @@ EventParse ParseEvent(const std::string &text) {
       ->required();
   CLI::App *dialog_sub = sub("dialog", "PLUGDIALOG");
   AddLine(*dialog_sub, event);
-  AddNumberOption(*dialog_sub, "result", event.number, 0, 65535, "The dialog's result")
+  AddNumberOption(*dialog_sub, "result", event.number, 0, 65535,
+                  "The dialog's result")
       ->required();
   CLI::App *command_sub = sub("command", "PLUGCOMMAND");
   AddLine(*command_sub, event);
@@ -237,10 +238,8 @@ EventParse ParseEvent(const std::string &text) {
   AddLine(*mouse_sub, event);
   AddNumberOption(*mouse_sub, "code", event.number, 0, 255, "The mouse's code")
       ->required();
-  AddNumberOption(*mouse_sub, "x", event.x, 0, 65535, "X")
-      ->required();
-  AddNumberOption(*mouse_sub, "y", event.y, 0, 65535, "Y")
-      ->required();
+  AddNumberOption(*mouse_sub, "x", event.x, 0, 65535, "X")->required();
+  AddNumberOption(*mouse_sub, "y", event.y, 0, 65535, "Y")->required();
   CLI::App *activate_sub = sub("activate", "PLUGACTIVATE");
   AddLine(*activate_sub, event);
   AddNumberOption(*activate_sub, "active", event.number, 0, 1, "1 or 0")

@@ -29,9 +29,8 @@ inline constexpr char kExitStatusTable[] =
 // The table as a command's --help ends with it: only the statuses that
 // command can end with.  A command not named here can end with any.
 inline std::string ExitStatusTable(std::string_view command) {
-  const bool saves_a_count =
-      command != "validate" && command != "version" && command != "probe" &&
-      command != "new";
+  const bool saves_a_count = command != "validate" && command != "version" &&
+                             command != "probe" && command != "new";
   std::string table = kExitStatusTable;
   if (!saves_a_count) {
     table.erase(table.rfind("\n  4  "));

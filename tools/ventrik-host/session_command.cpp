@@ -41,9 +41,10 @@ std::string OverMaxLines(const std::vector<hosting::SessionEvent> &events,
       --on;
     } else if (events[i].kind == hosting::SessionEvent::Kind::kCall &&
                ++on > max_lines) {
-      return "the call on line " + std::to_string(events[i].line) + " (event " +
-             std::to_string(i + 1) + ") would be caller " + std::to_string(on) +
-             " on at once, more than --max-lines " + std::to_string(max_lines);
+      return events[i].where + ": the call on line " +
+             std::to_string(events[i].line) + " would be caller " +
+             std::to_string(on) + " on at once, more than --max-lines " +
+             std::to_string(max_lines);
     }
   }
   return {};
@@ -89,7 +90,7 @@ int RunSessionCommand(const SessionArgs &args) {
     for (hosting::SessionEvent &event : events) {
       if (const std::string why = ToBoard(page, event.caller, false);
           !why.empty()) {
-        return Fail(ExitStatus::kBadUsage, kCommand, why);
+        return Fail(ExitStatus::kBadUsage, kCommand, event.where + ": " + why);
       }
     }
   }
@@ -103,7 +104,7 @@ int RunSessionCommand(const SessionArgs &args) {
       parsed.event->where = where;
       if (const std::string why = ToBoard(page, parsed.event->caller, true);
           !why.empty()) {
-        return Fail(ExitStatus::kBadUsage, kCommand, "--event: " + why);
+        return Fail(ExitStatus::kBadUsage, kCommand, where + ": " + why);
       }
       events.push_back(std::move(*parsed.event));
     }

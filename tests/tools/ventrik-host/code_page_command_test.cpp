@@ -87,7 +87,7 @@ TEST_F(CodePageCommandTest, TextsTheCodePageCannotHoldAreRefusedByName) {
       {"call --codepage 437 --system-name 'Pay \xe2\x82\xac'",
        "code page 437 cannot hold \"Pay \xe2\x82\xac\""},
       {"session --codepage 1252 -e 'call 1 --last \xd0\x81'",
-       "--event: code page 1252 cannot hold \"\xd0\x81\""},
+       "--event 1: code page 1252 cannot hold \"\xd0\x81\""},
       {"call --codepage latin1", "--codepage: wants one of UTF-8, 437, 850"},
   };
   for (const auto &c : cases) {

@@ -92,15 +92,15 @@ TEST_F(HostProgramTest, UsageErrorsSayWhatIsWrongInTheProgramsWords) {
        "--max-lines: wants a whole number from 1 to 2000"},
       {"session --max-lines 2 -e 'call 1' -e 'call 2' -e 'hangup 1' "
        "-e 'call 3' -e 'call 4'",
-       "the call on line 4 (event 5) would be caller 3 on at once, more than "
-       "--max-lines 2"},
+       "--event 5: the call on line 4 would be caller 3 on at once, more "
+       "than --max-lines 2"},
       {"session -e 'cal 1'",
-       "--event: \"cal\" is no event; the events are: call, hangup"},
+       "--event 1: \"cal\" is no event; the events are: call, hangup"},
       {"session -e 'call 1 --frist Ann'",
-       "--event: call: \"--frist\" is no option of call: \"call 1 --frist "
+       "--event 1: call: \"--frist\" is no option of call: \"call 1 --frist "
        "Ann\""},
       {"session -e 'call one'",
-       "--event: call: line: wants a whole number from 0 to 65535, not "
+       "--event 1: call: line: wants a whole number from 0 to 65535, not "
        "\"one\""},
       {"session -e 'hangup 1 2'", "hangup: \"2\" is one word too many"},
   };
