@@ -17,6 +17,9 @@
 #define SYS_TEXT(ord, Setting) ROW(TsGetSys##Setting, ord)
 #define SYS_NUMBER(ord, Setting, bits) ROW(TsGetSys##Setting, ord)
 #define SERVICE(ord, Service) ROW(Service, ord)
+#define SLOT_SERVICE(ord, Service, result, parameters, arguments)              \
+  ROW(Service, ord)
+#define FREE_SERVICE(ord, Service, result, parameters) ROW(Service, ord)
 
 TS_USER_TEXT_FIELDS(USER_TEXT)
 TS_USER_NUMBER_FIELDS(USER_NUMBER)
@@ -26,4 +29,5 @@ TS_SYS_TEXT_SETTINGS(SYS_TEXT)
 TS_SYS_NUMBER_SETTINGS(SYS_NUMBER)
 TS_DATE_TEXT_SERVICES(SERVICE)
 TS_DIALOG_ITEM_SERVICES(SERVICE)
-TS_SINGLE_SERVICES(SERVICE)
+TS_SLOT_SERVICES(SLOT_SERVICE)
+TS_FREE_SERVICES(FREE_SERVICE)

@@ -114,13 +114,16 @@ public:
   LPSLOT const SlotH;
 
   // ---- Slot-bound host services ----------------------------------------
-  void TsSetPointer(void *pointer) const noexcept {
-    ::TsSetPointer(SlotH, pointer);
+#define PLUGIN_AFTER_COMMA(...) PLUGIN_DROP_FIRST(__VA_ARGS__)
+#define PLUGIN_DROP_FIRST(first, ...) __VA_ARGS__
+#define PLUGIN_SLOT_SERVICE(ord, Service, result, parameters, arguments)       \
+  result Service(PLUGIN_AFTER_COMMA parameters) const noexcept {               \
+    return ::Service(SlotH TS_UNPARENTHESISED arguments);                      \
   }
-  void *TsGetPointer() const noexcept { return ::TsGetPointer(SlotH); }
-  std::uint16_t TsSlot() const noexcept { return ::TsSlot(SlotH); }
-  void TsCaption(const char *text) const noexcept { ::TsCaption(SlotH, text); }
-  void TsFreeLangLibrary() const noexcept { ::TsFreeLangLibrary(SlotH); }
+  TS_SLOT_SERVICES(PLUGIN_SLOT_SERVICE)
+#undef PLUGIN_SLOT_SERVICE
+#undef PLUGIN_DROP_FIRST
+#undef PLUGIN_AFTER_COMMA
 
 #define PLUGIN_USER_TEXT(get_ord, set_ord, Field)                              \
   void TsGetUser##Field(char *dst, std::uint16_t limit) const noexcept {       \
@@ -178,10 +181,6 @@ public:
   TS_DATE_TEXT_SERVICES(PLUGIN_DATE_TEXT)
 #undef PLUGIN_DATE_TEXT
 
-  void TsNewDialog(const char *title, std::uint16_t x, std::uint16_t y,
-                   std::uint16_t w, std::uint16_t h) const noexcept {
-    ::TsNewDialog(SlotH, title, x, y, w, h);
-  }
 #define PLUGIN_DIALOG_ITEM(ord, Service)                                       \
   void Service(std::uint16_t id, std::uint16_t x, std::uint16_t y,             \
                std::uint16_t w, std::uint16_t h, std::uint32_t style,          \
@@ -190,7 +189,6 @@ public:
   }
   TS_DIALOG_ITEM_SERVICES(PLUGIN_DIALOG_ITEM)
 #undef PLUGIN_DIALOG_ITEM
-  void TsExecDialog() const noexcept { ::TsExecDialog(SlotH); }
 
   // ---- For the module checks ------------------------------------------
   // The results of DLLSize and CheckDLL for a named module.

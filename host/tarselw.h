@@ -46,12 +46,17 @@ typedef struct TsSlotHandle *LPSLOT;
 
 #define TS_UINT(bits) uint##bits##_t
 
-/* Slot registry and slot. */
-TS_SERVICE void TsSetPointer(LPSLOT slot, void *pointer);
-TS_SERVICE void *TsGetPointer(LPSLOT slot);
-TS_SERVICE uint16_t TsSlot(LPSLOT slot);
-TS_SERVICE void TsCaption(LPSLOT slot, const char *text);
-TS_SERVICE void TsFreeLangLibrary(LPSLOT slot);
+/* The services with a signature of their own: the slot registry, the
+ * slot's number, caption and language library, the dialog's start and end,
+ * the clock and the date decoder. */
+#define TS_DECLARE_SLOT_SERVICE(ord, Service, result, parameters, arguments)   \
+  TS_SERVICE result Service(LPSLOT slot TS_UNPARENTHESISED parameters);
+TS_SLOT_SERVICES(TS_DECLARE_SLOT_SERVICE)
+#undef TS_DECLARE_SLOT_SERVICE
+#define TS_DECLARE_FREE_SERVICE(ord, Service, result, parameters)              \
+  TS_SERVICE result Service parameters;
+TS_FREE_SERVICES(TS_DECLARE_FREE_SERVICE)
+#undef TS_DECLARE_FREE_SERVICE
 
 /* The current user's record. */
 #define TS_DECLARE_USER_TEXT(get_ord, set_ord, Field)                          \
@@ -87,26 +92,20 @@ TS_SYS_TEXT_SETTINGS(TS_DECLARE_SYS_TEXT)
 TS_SYS_NUMBER_SETTINGS(TS_DECLARE_SYS_NUMBER)
 #undef TS_DECLARE_SYS_NUMBER
 
-/* Dates.  TsDateDecode writes through all three pointers. */
-TS_SERVICE uint32_t TsDateTimeNow(void);
-TS_SERVICE void TsDateDecode(uint32_t value, uint16_t *year, uint16_t *month,
-                             uint16_t *day);
+/* Date texts. */
 #define TS_DECLARE_DATE_TEXT(ord, Service)                                     \
   TS_SERVICE void Service(LPSLOT slot, uint32_t value, char *dst,              \
                           uint16_t limit);
 TS_DATE_TEXT_SERVICES(TS_DECLARE_DATE_TEXT)
 #undef TS_DECLARE_DATE_TEXT
 
-/* Dialog builder.  Geometry is in dialog units; id 0xFFFF means no id. */
-TS_SERVICE void TsNewDialog(LPSLOT slot, const char *title, uint16_t x,
-                            uint16_t y, uint16_t w, uint16_t h);
+/* Dialog items.  Geometry is in dialog units; id 0xFFFF means no id. */
 #define TS_DECLARE_DIALOG_ITEM(ord, Service)                                   \
   TS_SERVICE void Service(LPSLOT slot, uint16_t id, uint16_t x, uint16_t y,    \
                           uint16_t w, uint16_t h, uint32_t style,              \
                           const char *text);
 TS_DIALOG_ITEM_SERVICES(TS_DECLARE_DIALOG_ITEM)
 #undef TS_DECLARE_DIALOG_ITEM
-TS_SERVICE void TsExecDialog(LPSLOT slot);
 
 #ifdef __cplusplus
 }

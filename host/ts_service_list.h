@@ -99,16 +99,33 @@
   X(13, TsItemButton)                                                          \
   X(17, TsItemBorShade)
 
-/* The services with a signature of their own: X(ordinal, Service). */
-#define TS_SINGLE_SERVICES(X)                                                  \
-  X(2, TsExecDialog)                                                           \
-  X(4, TsNewDialog)                                                            \
-  X(56, TsDateTimeNow)                                                         \
-  X(57, TsDateDecode)                                                          \
-  X(233, TsSlot)                                                               \
-  X(235, TsCaption)                                                            \
-  X(300, TsFreeLangLibrary)                                                    \
-  X(303, TsGetPointer)                                                         \
-  X(304, TsSetPointer)
+/* The services with a signature of their own, each row carrying it:
+ *   X(ordinal, Service, result, (parameters), (arguments))
+ * A slot-bound service takes the slot first, which its row leaves out: the
+ * parameters after it and their names each start with a comma, so that a
+ * service that takes only the slot has () and ().  Plugin's member of the
+ * same name passes its slot first.  TsDateDecode writes through all three
+ * pointers. */
+/* clang-format off */
+#define TS_SLOT_SERVICES(X)                                                    \
+  X(2, TsExecDialog, void, (), ())                                             \
+  X(4, TsNewDialog, void,                                                      \
+    (, const char *title, uint16_t x, uint16_t y, uint16_t w, uint16_t h),     \
+    (, title, x, y, w, h))                                                     \
+  X(233, TsSlot, uint16_t, (), ())                                             \
+  X(235, TsCaption, void, (, const char *text), (, text))                      \
+  X(300, TsFreeLangLibrary, void, (), ())                                      \
+  X(303, TsGetPointer, void *, (), ())                                         \
+  X(304, TsSetPointer, void, (, void *pointer), (, pointer))
+
+/* The services that take no slot: X(ordinal, Service, result, (parameters)). */
+#define TS_FREE_SERVICES(X)                                                    \
+  X(56, TsDateTimeNow, uint32_t, (void))                                       \
+  X(57, TsDateDecode, void,                                                    \
+    (uint32_t value, uint16_t *year, uint16_t *month, uint16_t *day))
+/* clang-format on */
+
+/* A parenthesised list without its parentheses. */
+#define TS_UNPARENTHESISED(...) __VA_ARGS__
 
 #endif

@@ -63,7 +63,7 @@ foreach(line IN LISTS lines)
     elseif(list_name MATCHES "^TS_SYS_(TEXT|NUMBER)_SETTINGS$")
       set(pairs "TsGetSys${f1}=${f0}")
     elseif(list_name MATCHES
-           "^TS_(DATE_TEXT|DIALOG_ITEM|SINGLE)_SERVICES$")
+           "^TS_(DATE_TEXT|DIALOG_ITEM|SLOT|FREE)_SERVICES$")
       set(pairs "${f1}=${f0}")
     else()
       message(FATAL_ERROR "ts_service_list.h: no naming rule for ${list_name}")
