@@ -5,18 +5,18 @@
 // the way the version check does.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win16/win16.h"
+#include "result/result.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
+#include "tools/ventrik-host/mapped_file.h"
 #include "tools/ventrik-host/named_file.h"
 #include "version_resource/module_version_block.h"
 #include "version_resource/version_format.h"
@@ -161,21 +161,6 @@ int PrintTree(const Tree &tree, const Node &root, bool all, std::ostream &out) {
   return left_out;
 }
 
-// The file's bytes, for the list of its resources; empty when it is too
-// large to be a module or cannot be read.
-std::vector<std::uint8_t> ReadModuleFile(const std::string &path) {
-  constexpr std::streamoff kLargest = std::streamoff{1} << 30;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-  if (size <= 0 || size > kLargest) {
-    return {};
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char *>(bytes.data()), size);
-  return in ? bytes : std::vector<std::uint8_t>();
-}
-
 std::string ResourceName(std::uint32_t name) {
   return (name & 0x80000000u) ? "a named resource"
                               : "resource " + std::to_string(name);
@@ -183,10 +168,14 @@ std::string ResourceName(std::uint32_t name) {
 
 // --all: every resource of the file, each tree whole.
 int PrintEveryResource(const std::string &path, std::ostream &out) {
-  const auto file = ReadModuleFile(path);
+  const result::Result<MappedFile> file = MappedFile::Open(path);
+  if (!file) {
+    return Fail(ExitStatus::kFailed, kCommand, file.error());
+  }
   const auto resources =
-      version_resource::module_file::ListVersionResources(file);
-  const auto chosen = version_resource::module_file::FindVersionResource(file);
+      version_resource::module_file::ListVersionResources(file->bytes());
+  const auto chosen =
+      version_resource::module_file::FindVersionResource(file->bytes());
   if (resources.empty()) {
     return Fail(ExitStatus::kFailed, kCommand,
                 path + " has no version resource");
@@ -209,6 +198,21 @@ int PrintEveryResource(const std::string &path, std::ostream &out) {
   return ToInt(ExitStatus::kDone);
 }
 
+// What the platform's version functions give for `path`, as the version
+// check reads it; or why there is nothing.
+result::Result<std::vector<std::uint8_t>>
+VersionInfoBuffer(const std::string &path) {
+  std::uint32_t handle = 0;
+  const std::uint32_t size =
+      win16::GetFileVersionInfoSize(path.c_str(), &handle);
+  std::vector<std::uint8_t> buffer(size);
+  if (size < 2 ||
+      !win16::GetFileVersionInfo(path.c_str(), handle, size, buffer.data())) {
+    return result::Unexpected(path + " has no version resource");
+  }
+  return buffer;
+}
+
 int PrintVersion(const std::string &path, bool all, std::ostream &out) {
   if (const std::string why = UnusableFile(path); !why.empty()) {
     return Fail(ExitStatus::kUnusableFile, kCommand, why);
@@ -216,19 +220,15 @@ int PrintVersion(const std::string &path, bool all, std::ostream &out) {
   if (all) {
     return PrintEveryResource(path, out);
   }
-  std::uint32_t handle = 0;
-  const std::uint32_t size =
-      win16::GetFileVersionInfoSize(path.c_str(), &handle);
-  std::vector<std::uint8_t> buffer(size);
-  if (size == 0 ||
-      !win16::GetFileVersionInfo(path.c_str(), handle, size, buffer.data())) {
-    return Fail(ExitStatus::kFailed, kCommand,
-                path + " has no version resource");
+  const result::Result<std::vector<std::uint8_t>> buffer =
+      VersionInfoBuffer(path);
+  if (!buffer) {
+    return Fail(ExitStatus::kFailed, kCommand, buffer.error());
   }
   // The buffer starts with the tree as the module holds it.
   const std::size_t length =
-      std::min<std::size_t>(buffer[0] | (buffer[1] << 8), buffer.size());
-  const Tree tree(version_resource::bytes::Bytes(buffer.data(), length));
+      std::min<std::size_t>((*buffer)[0] | ((*buffer)[1] << 8), buffer->size());
+  const Tree tree(version_resource::bytes::Bytes(buffer->data(), length));
   const auto root = tree.Root();
   if (!root) {
     return Fail(ExitStatus::kFailed, kCommand,
@@ -240,9 +240,12 @@ int PrintVersion(const std::string &path, bool all, std::ostream &out) {
               : "16-bit")
       << " form)\n";
   const int tables_left_out = PrintTree(tree, *root, false, out);
+  // Only the headers and the resource directory are read to count them.
+  const result::Result<MappedFile> file = MappedFile::Open(path);
   const std::size_t resources =
-      version_resource::module_file::ListVersionResources(ReadModuleFile(path))
-          .size();
+      file ? version_resource::module_file::ListVersionResources(file->bytes())
+                 .size()
+           : 0;
   std::string more;
   if (tables_left_out > 0) {
     more = std::to_string(tables_left_out) + " more string table" +
