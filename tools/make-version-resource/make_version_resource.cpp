@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "result/result.h"
 #include "version_resource/version_tree_writer.h"
 
 namespace {
@@ -50,12 +51,13 @@ bool ParseNumber(const std::string &text, unsigned long limit,
   return true;
 }
 
-bool ReadDescription(const char *path, VersionInfo &info) {
+// The settings of the description file `path`, or why it cannot be read.
+result::Result<VersionInfo> ReadDescription(const std::string &path) {
   std::ifstream in(path);
   if (!in) {
-    std::cerr << "make_version_resource: cannot read " << path << '\n';
-    return false;
+    return result::Unexpected("cannot read " + path);
   }
+  VersionInfo info;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -65,8 +67,8 @@ bool ReadDescription(const char *path, VersionInfo &info) {
     }
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0) {
-      std::cerr << path << ':' << number << ": expected name=value\n";
-      return false;
+      return result::Unexpected(path + ":" + std::to_string(number) +
+                                ": expected name=value");
     }
     const std::string name = line.substr(0, eq);
     const std::string value = line.substr(eq + 1);
@@ -90,11 +92,32 @@ bool ReadDescription(const char *path, VersionInfo &info) {
       ok = false;
     }
     if (!ok) {
-      std::cerr << path << ':' << number << ": cannot read '" << line << "'\n";
-      return false;
+      return result::Unexpected(path + ":" + std::to_string(number) +
+                                ": cannot read '" + line + "'");
     }
   }
-  return true;
+  return info;
+}
+
+// Writes `text` to `path` unless the file holds it already, so that nothing
+// rebuilds for nothing.
+result::Result<void> WriteIfChanged(const std::string &path,
+                                    const std::string &text) {
+  {
+    std::ifstream old(path, std::ios::binary);
+    std::ostringstream current;
+    current << old.rdbuf();
+    if (old && current.str() == text) {
+      return {};
+    }
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    return result::Unexpected("cannot write " + path);
+  }
+  return {};
 }
 
 void WriteSource(std::ostream &out, const char *description,
@@ -119,23 +142,18 @@ int main(int argc, char **argv) {
     std::cerr << "usage: make_version_resource DESCRIPTION OUTPUT\n";
     return 2;
   }
-  VersionInfo info;
-  if (!ReadDescription(argv[1], info)) {
+  const result::Result<VersionInfo> info = ReadDescription(argv[1]);
+  if (!info) {
+    std::cerr << "make_version_resource: " << info.error() << '\n';
     return 1;
   }
   std::ostringstream text;
   WriteSource(text, argv[1],
-              version_resource::WriteWide(version_resource::MakeTree(info)));
-  // Written only when it changes, so nothing rebuilds for nothing.
-  {
-    std::ifstream old(argv[2], std::ios::binary);
-    std::ostringstream current;
-    current << old.rdbuf();
-    if (old && current.str() == text.str()) {
-      return 0;
-    }
+              version_resource::WriteWide(version_resource::MakeTree(*info)));
+  if (const result::Result<void> written = WriteIfChanged(argv[2], text.str());
+      !written) {
+    std::cerr << "make_version_resource: " << written.error() << '\n';
+    return 1;
   }
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out << text.str();
-  return out ? 0 : 1;
+  return 0;
 }
