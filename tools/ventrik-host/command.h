@@ -22,5 +22,6 @@ Command AddSessionCommand(CLI::App &app);
 Command AddCallCommand(CLI::App &app);
 Command AddVersionCommand(CLI::App &app);
 Command AddNewCommand(CLI::App &app);
+Command AddCheckShareCommand(CLI::App &app);
 
 } // namespace ventrik_host

@@ -61,6 +61,7 @@ int main(int argc, char **argv) {
       ventrik_host::AddSessionCommand(app),
       ventrik_host::AddVersionCommand(app),
       ventrik_host::AddNewCommand(app),
+      ventrik_host::AddCheckShareCommand(app),
   };
   app.footer("New here?  Try: ventrik-host call --help");
   ventrik_host::CloseHelpWithStatuses(app);
