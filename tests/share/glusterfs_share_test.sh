@@ -360,7 +360,7 @@ mount_client 1 documented
 counts_on "$now"
 # A writer killed with its client may leave its new file: the name it
 # logged in the lock file may not have reached the server.
-left=$(ls -A "$work/m1/board" | grep -c '\.tmp-' || true)
+left=$(ls -A "$work/m1/board" | grep -c '\.tmp' || true)
 echo "   $left new file(s) of killed writers left in the board directory"
 
 step "the link of client 1 cut for 15 s while 4 hosts call"

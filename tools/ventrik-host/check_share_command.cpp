@@ -6,12 +6,15 @@
 // and rounds of the record update itself, each under the lock, which show
 // whether locks hold between hosts and whether a host that takes the lock
 // sees the latest record (close-to-open consistency).
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +27,6 @@
 
 #include "platform/files/file_system.h"
 #include "platform/files/platform_file_system.h"
-#include "platform/files/temporary_name.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
@@ -82,18 +84,22 @@ private:
   void CheckExclusiveCreate();
   void CheckRename();
   void CheckProcessLock();
+  files::Error OpenLockFile(const std::string &name, files::Handle &file,
+                            bool &created);
+  files::Error LockFile(files::Handle file, std::chrono::milliseconds wait) {
+    return fs_.Lock(file, wait, files::LockKind::kExclusive);
+  }
   void Register();
   bool Meet(const std::string &prefix, std::size_t count);
   void RunRounds();
   bool Round(std::string &failure);
   void CheckTotal();
-  std::vector<std::string> Names(const std::string &prefix) {
-    return fs_.List(place_, prefix);
-  }
+  std::vector<std::string> Names(const std::string &prefix) const;
 
   files::FileSystem &fs_;
   const CheckShareOptions &options_;
-  files::Place place_; // the scratch directory; its name is unused
+  fsys::path scratch_;
+  files::Place place_; // the scratch directory and its record
   std::string me_;     // this host and process, as in temporary names
   std::vector<Finding> findings_;
   // The rounds: this host's own, the last count it wrote, what it saw.
@@ -103,6 +109,44 @@ private:
   unsigned others_seen_ = 0;
   unsigned overlaps_ = 0;
 };
+
+// This host and process, as a part of a file name.
+std::string HostAndProcess() {
+  std::string host;
+#ifdef _WIN32
+  const char *name = std::getenv("COMPUTERNAME");
+  host = name != nullptr ? name : "";
+  const unsigned long process = static_cast<unsigned long>(::_getpid());
+#else
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) == 0) {
+    host = name;
+  }
+  const unsigned long process = static_cast<unsigned long>(::getpid());
+#endif
+  host = host.substr(0, 64);
+  for (char &c : host) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' &&
+        c != '_') {
+      c = '_';
+    }
+  }
+  return (host.empty() ? std::string("host") : host) + "-" +
+         std::to_string(process);
+}
+
+std::vector<std::string> ShareCheck::Names(const std::string &prefix) const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fsys::directory_iterator entry(scratch_, error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
 
 files::Place ShareCheck::At(const std::string &name) const {
   files::Place place = place_;
@@ -122,9 +166,8 @@ int ShareCheck::Open(const fsys::path &scratch) {
     return Fail(ExitStatus::kUnusableFile, kCommand,
                 scratch.string() + ": " + files::ErrorText(found));
   }
-  const std::string name = fs_.TemporaryName(place_);
-  me_ = name.substr(files::TemporaryPrefix(place_.name).size());
-  me_ = me_.substr(0, me_.rfind('-')); // the counter
+  scratch_ = scratch;
+  me_ = HostAndProcess();
   return 0;
 }
 
@@ -142,11 +185,14 @@ bool ShareCheck::WriteNew(const std::string &name, const std::string &contents,
   if (written) {
     error = fs_.Sync(file);
   }
-  const bool closed = fs_.Close(file);
-  if (error != files::Error::kNone || !closed) {
+  const files::Error closed = fs_.Close(file);
+  if (error == files::Error::kNone && closed != files::Error::kNone) {
+    failure = "closing " + name + ": " + files::ErrorText(closed);
+    return false;
+  }
+  if (error != files::Error::kNone) {
     failure = std::string(written ? "fsync of " : "writing ") + name + ": " +
-              files::ErrorText(
-                  error == files::Error::kNone ? files::Error::kFailed : error);
+              files::ErrorText(error);
     return false;
   }
   return true;
@@ -162,15 +208,12 @@ bool ShareCheck::ReadAll(const std::string &name, std::string &contents,
   contents.clear();
   char buffer[256];
   for (;;) {
-    const std::ptrdiff_t n = fs_.Read(file.file, buffer, sizeof buffer);
-    if (n < 0) {
-      error = files::Error::kFailed;
+    std::size_t n = 0;
+    error = fs_.Read(file.file, buffer, sizeof buffer, n);
+    if (error != files::Error::kNone || n == 0 || contents.size() > 4096) {
       break;
     }
-    if (n == 0 || contents.size() > 4096) {
-      break;
-    }
-    contents.append(buffer, static_cast<std::size_t>(n));
+    contents.append(buffer, n);
   }
   fs_.Close(file.file);
   return error == files::Error::kNone;
@@ -214,7 +257,7 @@ void ShareCheck::CheckRename() {
   if (error != files::Error::kNone) {
     Say(check, "renaming " + source + " over " + target + ": " +
                    files::ErrorText(error));
-    fs_.Remove(place_, source);
+    fs_.Remove(place_, source, files::kNoOwner);
     return;
   }
   std::string contents;
@@ -228,6 +271,14 @@ void ShareCheck::CheckRename() {
   }
 }
 
+files::Error ShareCheck::OpenLockFile(const std::string &name,
+                                      files::Handle &file, bool &created) {
+  files::OpenFile opened;
+  const files::Error error = fs_.OpenOrCreate(place_, name, opened, created);
+  file = opened.file;
+  return error;
+}
+
 // Whether a lock another process holds keeps this one out, and is let go
 // when that process ends.  Windows: two handles of this process, which the
 // system's locks keep apart just the same.
@@ -236,16 +287,16 @@ void ShareCheck::CheckProcessLock() {
   const std::string name = "lock";
   files::Handle mine = files::kNoFile;
   bool created = false;
-  files::Error error = fs_.OpenOrCreate(place_, name, mine, created);
+  files::Error error = OpenLockFile(name, mine, created);
   if (error != files::Error::kNone) {
     Say(check, name + ": " + files::ErrorText(error));
     return;
   }
 #ifdef _WIN32
   files::Handle other = files::kNoFile;
-  error = fs_.OpenOrCreate(place_, name, other, created);
+  error = OpenLockFile(name, other, created);
   if (error == files::Error::kNone) {
-    error = fs_.Lock(other, kLockWait);
+    error = LockFile(other, kLockWait);
   }
   if (error != files::Error::kNone) {
     Say(check, "the first holder: " + std::string(files::ErrorText(error)));
@@ -253,7 +304,7 @@ void ShareCheck::CheckProcessLock() {
     fs_.Close(mine);
     return;
   }
-  error = fs_.Lock(mine, std::chrono::milliseconds(0));
+  error = LockFile(mine, std::chrono::milliseconds(0));
   fs_.Close(other);
 #else
   int to_child[2], from_child[2];
@@ -271,8 +322,8 @@ void ShareCheck::CheckProcessLock() {
     files::Handle its = files::kNoFile;
     bool made = false;
     char answer = 'n';
-    if (fs_.OpenOrCreate(place_, name, its, made) == files::Error::kNone &&
-        fs_.Lock(its, kLockWait) == files::Error::kNone) {
+    if (OpenLockFile(name, its, made) == files::Error::kNone &&
+        LockFile(its, kLockWait) == files::Error::kNone) {
       answer = 'y';
     }
     (void)!::write(from_child[1], &answer, 1);
@@ -286,7 +337,7 @@ void ShareCheck::CheckProcessLock() {
     Say(check, "a second process could not take the lock");
     error = files::Error::kFailed;
   } else {
-    error = fs_.Lock(mine, std::chrono::milliseconds(0));
+    error = LockFile(mine, std::chrono::milliseconds(0));
   }
   ::close(to_child[1]); // the child goes
   ::close(from_child[0]);
@@ -304,7 +355,7 @@ void ShareCheck::CheckProcessLock() {
   } else if (error != files::Error::kBusy) {
     Say(check, std::string("taking a held lock: ") + files::ErrorText(error));
   } else {
-    error = fs_.Lock(mine, kLockWait);
+    error = LockFile(mine, kLockWait);
     if (error != files::Error::kNone) {
       Say(check, std::string("the lock was not let go when its holder "
                              "went: ") +
@@ -338,9 +389,9 @@ bool ShareCheck::Meet(const std::string &prefix, std::size_t count) {
 bool ShareCheck::Round(std::string &failure) {
   files::Handle lock = files::kNoFile;
   bool created = false;
-  files::Error error = fs_.OpenOrCreate(place_, "lock", lock, created);
+  files::Error error = OpenLockFile("lock", lock, created);
   if (error == files::Error::kNone) {
-    error = fs_.Lock(lock, kLockWait);
+    error = LockFile(lock, kLockWait);
   }
   if (error != files::Error::kNone) {
     failure = std::string("taking the lock: ") + files::ErrorText(error);
@@ -373,7 +424,7 @@ bool ShareCheck::Round(std::string &failure) {
   }
   bool ok = failure.empty();
   if (ok) {
-    const std::string name = fs_.TemporaryName(place_);
+    const std::string name = "record.tmp-" + me_;
     ok = WriteNew(name, std::to_string(count + 1) + " " + me_ + "\n", failure);
     if (ok) {
       error = fs_.Replace(place_, name);
@@ -381,7 +432,7 @@ bool ShareCheck::Round(std::string &failure) {
       if (!ok) {
         failure =
             std::string("replacing the record: ") + files::ErrorText(error);
-        fs_.Remove(place_, name);
+        fs_.Remove(place_, name, files::kNoOwner);
       }
     }
   }
@@ -390,7 +441,7 @@ bool ShareCheck::Round(std::string &failure) {
     ++done_;
   }
   if (alone) {
-    fs_.Remove(place_, "inside");
+    fs_.Remove(place_, "inside", files::kNoOwner);
   }
   fs_.Close(lock);
   return ok;
@@ -405,26 +456,45 @@ void ShareCheck::RunRounds() {
             std::to_string(kMeetWait.count()) + " s");
     return;
   }
-  for (unsigned round = 0; round < options_.rounds; ++round) {
+  // Every host makes its rounds, and goes on until every other one has
+  // made its own too, so that the rounds of all overlap.
+  const std::size_t hosts = Names("host-").size();
+  const auto deadline = Clock::now() + kMeetWait;
+  for (unsigned round = 0;; ++round) {
+    if (round == options_.rounds) {
+      std::string failure;
+      if (!WriteNew("ready-" + me_, "\n", failure)) {
+        Say(check, failure);
+        break;
+      }
+    }
+    if (round >= options_.rounds && Names("ready-").size() >= hosts) {
+      break;
+    }
+    if (round >= options_.rounds && Clock::now() >= deadline) {
+      Say("meeting the other hosts", "not every host made its rounds within " +
+                                         std::to_string(kMeetWait.count()) +
+                                         " s");
+      break;
+    }
     std::string failure;
     if (!Round(failure)) {
       Say(check, "round " + std::to_string(round + 1) + ": " + failure);
       break;
     }
     // Room for the others between two rounds.
-    if (options_.hosts > 1) {
+    if (hosts > 1) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1 + round % 3));
     }
   }
   if (overlaps_ > 0) {
     Say("a lock between hosts",
-        std::to_string(overlaps_) + " of " + std::to_string(options_.rounds) +
+        std::to_string(overlaps_) + " of " + std::to_string(done_) +
             " rounds found another holder inside the lock");
   }
   if (older_than_own_ > 0) {
     Say("the latest record after taking the lock",
-        std::to_string(older_than_own_) + " of " +
-            std::to_string(options_.rounds) +
+        std::to_string(older_than_own_) + " of " + std::to_string(done_) +
             " reads gave a record older than this host's own last one");
   }
   std::string failure;
@@ -454,16 +524,19 @@ void ShareCheck::CheckTotal() {
   files::Handle lock = files::kNoFile;
   bool created = false;
   std::string contents;
-  files::Error error = fs_.OpenOrCreate(place_, "lock", lock, created);
+  files::Error error = OpenLockFile("lock", lock, created);
   if (error == files::Error::kNone) {
-    error = fs_.Lock(lock, kLockWait);
+    error = LockFile(lock, kLockWait);
   }
   if (error == files::Error::kNone) {
     ReadAll(place_.name, contents, error);
   }
   fs_.Close(lock);
   const std::uint64_t count = std::strtoull(contents.c_str(), nullptr, 10);
-  if (count != total) {
+  if (error != files::Error::kNone) {
+    Say(check, std::string("reading the record at the end: ") +
+                   files::ErrorText(error));
+  } else if (count != total) {
     Say(check, "the record counts " + std::to_string(count) + " of the " +
                    std::to_string(total) + " updates " + std::to_string(hosts) +
                    " host(s) saved");
@@ -492,7 +565,7 @@ void ShareCheck::Print(std::ostream &out) const {
       "record updates under the lock",
       "a lock between hosts",
       "the latest record after taking the lock"};
-  out << "Checked as " << TerminalText(me_) << ", " << options_.rounds
+  out << "Checked as " << hosting::TerminalText(me_) << ", " << done_
       << " rounds";
   if (options_.hosts > 1) {
     out << ", with " << options_.hosts << " hosts at once (" << others_seen_
@@ -503,8 +576,8 @@ void ShareCheck::Print(std::ostream &out) const {
     bool failed = false;
     for (const Finding &finding : findings_) {
       if (finding.check == check) {
-        out << "  FAILED  " << check << ": " << TerminalText(finding.failure)
-            << '\n';
+        out << "  FAILED  " << check << ": "
+            << hosting::TerminalText(finding.failure) << '\n';
         failed = true;
       }
     }
@@ -552,7 +625,7 @@ int RunCheckShare(const CheckShareOptions &options) {
   const bool fit = check.Fit();
   check.Leave(scratch);
   std::cout << (fit ? "Fit for a board: " : "NOT fit for a board: ")
-            << TerminalText(options.directory)
+            << hosting::TerminalText(options.directory)
             << (fit ? " carries every property the call counter relies on.\n"
                     : " lacks what the checks above name; hosts sharing a "
                       "board there would lose or repeat counts.\n");

@@ -30,7 +30,8 @@ inline constexpr char kExitStatusTable[] =
 // command can end with.  A command not named here can end with any.
 inline std::string ExitStatusTable(std::string_view command) {
   const bool saves_a_count = command != "validate" && command != "version" &&
-                             command != "probe" && command != "new";
+                             command != "probe" && command != "new" &&
+                             command != "check-share";
   std::string table = kExitStatusTable;
   if (!saves_a_count) {
     table.erase(table.rfind("\n  4  "));

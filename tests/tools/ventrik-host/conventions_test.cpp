@@ -39,7 +39,7 @@ TEST_F(HostProgramTest, EveryCommandKeepsTheExitStatusTable) {
   } cases[] = {
       {"frobnicate", 2,
        "\"frobnicate\" is no command; the commands are: "
-       "call, probe, validate, session, version"},
+       "call, probe, validate, session, version, check-share"},
       {"", 2, "a command is required"},
       {"call --date garbage", 2, "--date: wants a day"},
       {"call --date ''", 2, "not \"\""},
@@ -58,6 +58,7 @@ TEST_F(HostProgramTest, EveryCommandKeepsTheExitStatusTable) {
       {"call --dir " + In("file"), 3, "cannot work in the board directory"},
       {"session -e 'call 1' --dir " + In("file"), 3,
        "cannot work in the board directory"},
+      {"check-share " + In("nosuch"), 3, "no directory"},
       {"version " + In("text.so"), 1, "has no version resource"},
       {"probe " + In("text.so"), 1, "cannot use the module"},
   };
@@ -140,8 +141,13 @@ TEST_F(HostProgramTest, EveryHelpEndsWithItsOwnStatuses) {
   const struct {
     const char *command;
     bool ends_with_4;
-  } cases[] = {{"", true},       {"call", true},      {"session", true},
-               {"probe", false}, {"validate", false}, {"version", false}};
+  } cases[] = {{"", true},
+               {"call", true},
+               {"session", true},
+               {"probe", false},
+               {"validate", false},
+               {"version", false},
+               {"check-share", false}};
   for (const auto &c : cases) {
     const std::string command = c.command;
     for (const std::string &asked :
