@@ -389,10 +389,12 @@ mount_client 2 default
 
 step "check-share on both clients, default caching"
 statuses=$(check_share_pair)
-sed 's/^/   /' "$work/cs1.out"
-[ "$statuses" != "0 0" ] ||
-  fail "check-share found the default caching fit:" \
-    "$(cat "$work/cs1.out" "$work/cs2.out")"
+sed 's/^/   /' "$work/cs1.out" "$work/cs2.out"
+case "$statuses" in
+*1*) grep -q "NOT fit for a board" "$work/cs1.out" "$work/cs2.out" ;;
+*) false ;;
+esac || fail "check-share did not find the default caching unfit" \
+  "($statuses): $(cat "$work/cs1.out" "$work/cs2.out")"
 
 step "8 hosts of 25 calls, default caching"
 before=$(record_count 1)

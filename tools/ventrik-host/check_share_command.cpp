@@ -157,6 +157,15 @@ files::Place ShareCheck::At(const std::string &name) const {
 int ShareCheck::Open(const fsys::path &scratch) {
   std::error_code error;
   fsys::create_directory(scratch, error);
+  // Made by another host a moment ago: a share may take a while to show
+  // it here.
+  for (int look = 0; error && look < 50; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    error.clear();
+    if (!fsys::is_directory(scratch, error) && !error) {
+      error = std::make_error_code(std::errc::not_a_directory);
+    }
+  }
   if (error) {
     return Fail(ExitStatus::kUnusableFile, kCommand,
                 "cannot make " + scratch.string() + ": " + error.message());
