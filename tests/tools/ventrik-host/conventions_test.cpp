@@ -39,7 +39,7 @@ TEST_F(HostProgramTest, EveryCommandKeepsTheExitStatusTable) {
   } cases[] = {
       {"frobnicate", 2,
        "\"frobnicate\" is no command; the commands are: "
-       "call, probe, validate, session, version, check-share"},
+       "call, probe, validate, session, version"},
       {"", 2, "a command is required"},
       {"call --date garbage", 2, "--date: wants a day"},
       {"call --date ''", 2, "not \"\""},
