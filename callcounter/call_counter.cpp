@@ -4,8 +4,9 @@
 // The order is fixed: read the record, build the window, write the new
 // record, show the window, so the count is on disk whatever the caller
 // does with the window.  The read and the write happen under a lock that
-// other processes and machines honour, released before the window is
-// shown.  A failure to save is not the caller's concern: the window is
+// other processes and machines honour, taken once the parts of the window
+// that do not show the record are built, and released before the window
+// is shown.  A failure to save is not the caller's concern: the window is
 // shown anyway, and the slot's caption tells the sysop (count_not_saved.h).
 #include <cstdint>
 #include <string>
@@ -36,12 +37,6 @@ using dialog_style::kVisibleChild;
 
 std::uint16_t Marlek::Process() noexcept {
   try {
-    RecordUpdate record(files::CurrentFileSystem(), kRecordFile);
-    CallCounterRecord previous{0, "No Caller"};
-    if (record.Line()) {
-      previous = CallCounterRecord::FromLine(*record.Line());
-    }
-
     std::string text;
     sysinfo("SYSTEMNAME", text);
     TsNewDialog(("Welcome to " + text).c_str(), 100, 75, 165, 65);
@@ -55,6 +50,14 @@ std::uint16_t Marlek::Process() noexcept {
     text.clear();
     sysinfo("TODAYSSHORTDATE", text);
     TsItemStatic(kNoId, 53, 10, 105, 8, kVisibleChild, text.c_str());
+
+    // The lock is taken only where the window first needs the record, so
+    // that the other callers of the board wait for no more than they must.
+    RecordUpdate record(files::CurrentFileSystem(), kRecordFile);
+    CallCounterRecord previous{0, "No Caller"};
+    if (record.Line()) {
+      previous = CallCounterRecord::FromLine(*record.Line());
+    }
 
     CallCounterRecord next;
     // The count wraps at 32 bits, as the platform's arithmetic does.

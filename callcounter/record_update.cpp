@@ -56,6 +56,7 @@ void RecordUpdate::Begin(const std::string &path) {
     Say(path, found);
     return;
   }
+  NameFilesBeside();
   self_ = fs_.Self();
   deadline_ = std::chrono::steady_clock::now() + LockWait();
   bool directory_read_only = false;
@@ -101,6 +102,7 @@ files::Error RecordUpdate::LockAndOpen(bool &directory_read_only) {
         return error;
       }
       followed = true;
+      NameFilesBeside();
       error = files::Error::kChanged; // the lock beside where it leads
       continue;
     }
@@ -342,7 +344,7 @@ void RecordUpdate::Replace(std::string_view contents) {
 files::Error RecordUpdate::CreateNewFile(files::Handle &file) {
   const bool exists = record_.file != files::kNoFile;
   const unsigned mode = exists ? record_.mode : files::FileSystem::kUsualMode;
-  const std::string name = NewFileName();
+  const std::string &name = NewFileName();
   files::Error error = fs_.CreateExclusive(place_, name, mode, file);
   if (error == files::Error::kExists) {
     error = fs_.Remove(place_, name, exists ? record_.owner : files::kNoOwner);
@@ -463,10 +465,11 @@ std::string RecordUpdate::RecordName() const {
   return place_.directory_path + place_.name;
 }
 
-std::string RecordUpdate::LockName() const { return place_.name + kLockSuffix; }
-
-std::string RecordUpdate::NewFileName() const {
-  return place_.name + kNewFileSuffix;
+// Made once per place rather than at every use: each is a name too long
+// to be kept without an allocation.
+void RecordUpdate::NameFilesBeside() {
+  lock_name_ = place_.name + kLockSuffix;
+  new_file_name_ = place_.name + kNewFileSuffix;
 }
 
 std::string RecordUpdate::DirectoryName() const {

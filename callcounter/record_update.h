@@ -75,8 +75,9 @@ private:
   void Say(const std::string &what, files::Error error);
   void Note(const std::string &text);
   std::string RecordName() const;
-  std::string LockName() const;
-  std::string NewFileName() const;
+  void NameFilesBeside();
+  const std::string &LockName() const { return lock_name_; }
+  const std::string &NewFileName() const { return new_file_name_; }
   std::string DirectoryName() const;
   void CloseRecordAndLock() noexcept;
   void ReleaseLock() noexcept;
@@ -84,6 +85,7 @@ private:
 
   files::FileSystem &fs_;
   files::Place place_;
+  std::string lock_name_, new_file_name_; // beside the record, in place_
   files::Handle lock_ = files::kNoFile;
   files::OpenFile lock_file_;
   files::OpenFile record_;

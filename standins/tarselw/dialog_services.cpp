@@ -43,6 +43,8 @@ void TsNewDialog(LPSLOT slot, const char *title, uint16_t x, uint16_t y,
     }
     if (state != nullptr) {
       state->building = tarselw::Dialog{title ? title : "", x, y, w, h, {}};
+      // Room for a usual window's items, made once rather than item by item.
+      state->building->items.reserve(16);
     }
   });
 }
