@@ -489,6 +489,11 @@ void ShareCheck::RunRounds() {
     std::string failure;
     if (!Round(failure)) {
       Say(check, "round " + std::to_string(round + 1) + ": " + failure);
+      if (round < options_.rounds) {
+        // Said ready all the same, so that no other host waits for it.
+        std::string unsaid;
+        (void)WriteNew("ready-" + me_, "\n", unsaid);
+      }
       break;
     }
     // Room for the others between two rounds.
