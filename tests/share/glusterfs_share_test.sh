@@ -135,15 +135,17 @@ client_address() { echo "10.231.77.$((1 + 10 * $1))"; }
 
 # --- the server: glusterd with its state, logs and sockets in $work ---------
 step "glusterd and a one-brick volume"
-mkdir -p "$work/glusterd" "$work/glusterd-log" "$work/glusterd-run" \
+mkdir -p "$work/glusterd" "$work/glusterd-log" \
   "$work/brick" "$work/m1" "$work/m2"
 # Its hooks (Samba, shared storage) have no business here.
 cp -a /var/lib/glusterd/groups "$work/glusterd/" 2>/dev/null || true
-mkdir -p /run/gluster
+# A /run of its own: glusterd's socket is /run/glusterd.socket, which
+# another run of this test beside it must not find.
 ip netns exec "$ns-srv" sh -c '
   mount --bind "$1/glusterd" /var/lib/glusterd &&
   mount --bind "$1/glusterd-log" /var/log/glusterfs &&
-  mount --bind "$1/glusterd-run" /run/gluster &&
+  mount -t tmpfs -o mode=0755 ventrik-share-run /run &&
+  mkdir /run/gluster &&
   exec glusterd -N -l "$1/glusterd.log"' _ "$work" \
   </dev/null >>"$work/glusterd.out" 2>&1 &
 glusterd_pid=$!
