@@ -156,6 +156,25 @@ void Describe(const struct stat &info, OpenFile &opened) {
 // a share gone), never "not a regular file".
 Error StatError() { return LastError(); }
 
+// Takes `fd` into `opened` when it is a regular file, closing it when it is
+// not or cannot be looked at.
+Error AdoptRegular(int fd, bool writable, OpenFile &opened) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const Error error = StatError();
+    ::close(fd);
+    return error;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Error::kNotRegular;
+  }
+  opened.file = fd;
+  opened.writable = writable;
+  Describe(info, opened);
+  return Error::kNone;
+}
+
 // The link's text; empty when it cannot be read whole.
 std::string ReadLink(int directory, const std::string &name, off_t size) {
   std::string text(static_cast<std::size_t>(size > 0 ? size : PATH_MAX) + 1,
@@ -254,20 +273,13 @@ public:
     if (fd < 0) {
       return errno == ELOOP ? Error::kIsLink : LastError();
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-      const Error error = StatError();
-      ::close(fd);
-      return error;
+    const Error adopted = AdoptRegular(fd, for_writing, opened);
+    // Open for writing is not enough: a file whose bits forbid writing
+    // counts as read-only.
+    if (adopted == Error::kNone) {
+      opened.writable = for_writing && (opened.mode & 0222) != 0;
     }
-    if (!S_ISREG(info.st_mode)) {
-      ::close(fd);
-      return Error::kNotRegular;
-    }
-    opened.file = fd;
-    opened.writable = for_writing && (info.st_mode & 0222) != 0;
-    Describe(info, opened);
-    return Error::kNone;
+    return adopted;
   }
 
   Error OpenOrCreate(const Place &place, const std::string &name,
@@ -302,20 +314,7 @@ public:
     // Opened without following a link and without waiting, so whatever it
     // is could neither redirect nor hold up the call; only a regular file
     // is used.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-      const Error error = StatError();
-      ::close(fd);
-      return error;
-    }
-    if (!S_ISREG(info.st_mode)) {
-      ::close(fd);
-      return Error::kNotRegular;
-    }
-    opened.file = fd;
-    opened.writable = true;
-    Describe(info, opened);
-    return Error::kNone;
+    return AdoptRegular(fd, true, opened);
   }
 
   Error Lock(Handle file, std::chrono::milliseconds wait,
