@@ -63,6 +63,25 @@ std::string ToBoard(const codepage::CodePage &page,
   return error;
 }
 
+std::string ToBoard(const codepage::CodePage &page,
+                    hosting::SessionEvent &event, bool from_arguments) {
+  std::string error = ToBoard(page, event.caller, from_arguments);
+  // Keywords and numbers are ASCII, which every board code page keeps, so
+  // a whole KEYWORD=VALUE is converted as one text.
+  for (std::string &assignment : event.user) {
+    if (error.empty()) {
+      error = Convert(page, assignment, from_arguments);
+    }
+  }
+  using Kind = hosting::Expectation::Kind;
+  const Kind kind = event.expectation.kind;
+  if (error.empty() && event.kind == hosting::SessionEvent::Kind::kExpect &&
+      kind != Kind::kResult && kind != Kind::kNoWindow) {
+    error = Convert(page, event.expectation.text, from_arguments);
+  }
+  return error;
+}
+
 hosting::BoardText Shown(const codepage::CodePage &page) {
   if (page.IsUtf8()) {
     return {};

@@ -8,6 +8,7 @@
 
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/codepage/code_page.h"
+#include "tools/hosting/session_script.h"
 #include "tools/hosting/window_text.h"
 
 namespace ventrik_host {
@@ -24,6 +25,10 @@ std::string ToBoard(const codepage::CodePage &page, tarselw::UserRecord &caller,
 // The same for the board's texts, which come from the command line.
 std::string ToBoard(const codepage::CodePage &page,
                     tarselw::BoardSettings &board);
+// A session event's texts: its caller, the fields a `set` gives and what
+// an expectation compares with the module's texts.
+std::string ToBoard(const codepage::CodePage &page,
+                    hosting::SessionEvent &event, bool from_arguments);
 
 // The module's bytes as `page` reads them.
 hosting::BoardText Shown(const codepage::CodePage &page);

@@ -88,8 +88,7 @@ int RunSessionCommand(const SessionArgs &args) {
     }
     events = std::move(parsed.events);
     for (hosting::SessionEvent &event : events) {
-      if (const std::string why = ToBoard(page, event.caller, false);
-          !why.empty()) {
+      if (const std::string why = ToBoard(page, event, false); !why.empty()) {
         return Fail(ExitStatus::kBadUsage, kCommand, event.where + ": " + why);
       }
     }
@@ -102,7 +101,7 @@ int RunSessionCommand(const SessionArgs &args) {
     }
     if (parsed.event) {
       parsed.event->where = where;
-      if (const std::string why = ToBoard(page, parsed.event->caller, true);
+      if (const std::string why = ToBoard(page, *parsed.event, true);
           !why.empty()) {
         return Fail(ExitStatus::kBadUsage, kCommand, where + ": " + why);
       }

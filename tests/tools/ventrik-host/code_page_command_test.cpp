@@ -70,11 +70,14 @@ TEST_F(CodePageCommandTest, ANameRoundTripsThroughTheBoardsCodePage) {
 
 TEST_F(CodePageCommandTest, AScriptIsReadAsUtf8AndConvertedToo) {
   const fs::path script = scratch_.Path() / "script";
-  std::ofstream(script) << "call 4 --first \"Zo\xc3\xab\"\n";
+  std::ofstream(script) << "call 4 --first \"Zo\xc3\xab\"\n"
+                           "set 4 --user LAST=M\xc3\xbcller\n"
+                           "expect 4 user LAST=M\xc3\xbcller\n";
   const HostRun run = Host("session --dir " + Board("b") + " --codepage 850 " +
                            ShellWord(script.string()));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("line 4: Zo\xc3\xab calls"));
+  EXPECT_THAT(run.output, HasSubstr("1 of 1 expectations held"));
   EXPECT_EQ(Slurp(scratch_.Path() / "b" / "call_cnt.cfg"), "1,\"Zo\x89  \"");
 }
 
@@ -88,6 +91,11 @@ TEST_F(CodePageCommandTest, TextsTheCodePageCannotHoldAreRefusedByName) {
        "code page 437 cannot hold \"Pay \xe2\x82\xac\""},
       {"session --codepage 1252 -e 'call 1 --last \xd0\x81'",
        "--event 1: code page 1252 cannot hold \"\xd0\x81\""},
+      {"session --codepage 1252 -e 'call 1' -e 'set 1 --user LAST=\xd0\x81'",
+       "--event 2: code page 1252 cannot hold \"LAST=\xd0\x81\""},
+      {"session --codepage 1252 -e 'call 1' "
+       "-e 'expect 1 window contains \xd0\x81'",
+       "--event 2: code page 1252 cannot hold \"\xd0\x81\""},
       {"call --codepage latin1", "--codepage: wants one of UTF-8, 437, 850"},
   };
   for (const auto &c : cases) {
