@@ -218,7 +218,9 @@ start_hosts() {
       "$self" --host - "$host_program" "$work/m1/board" "$3" \
         "$work/out/$1.$n" &
     else
-      unshare --uts --pid --fork "$self" --host "other-host-$n" \
+      # A /proc of its own: a process-id space without one misleads what
+      # reads it (the sanitizers' leak check, for one).
+      unshare --uts --pid --fork --mount-proc "$self" --host "other-host-$n" \
         "$host_program" "$work/m2/board" "$3" "$work/out/$1.$n" &
     fi
     host_pids+=($!)
