@@ -44,7 +44,10 @@ wine_display_start() {
   export DISPLAY=:$(head -n 1 "$scratch/display")
   unset WAYLAND_DISPLAY
 
-  mkdir -p "$scratch/prefix"
+  # Wine leaves a server directory under TMPDIR; in the scratch it goes
+  # with it.
+  mkdir -p "$scratch/prefix" "$scratch/tmp"
+  export TMPDIR=$scratch/tmp
   export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   local dir
