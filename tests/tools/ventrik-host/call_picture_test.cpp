@@ -18,13 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::string Slurp(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 TEST(CallPictureTest, PictureAndReportAgreeAndLandWhereTheyWereNamed) {
   ScratchDirectory scratch;
   const fs::path board = scratch.Path() / "board";

@@ -5,12 +5,23 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 struct HostRun {
   int status;
   std::string output; // stdout and stderr
 };
+
+// A file the program wrote, whole; empty when there is none.
+inline std::string Slurp(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 // `text` as one shell word, whatever bytes it holds.
 inline std::string ShellWord(const std::string &text) {
