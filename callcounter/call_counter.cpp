@@ -15,6 +15,7 @@
 #include "callcounter/count_not_saved.h"
 #include "callcounter/marlek.h"
 #include "callcounter/number_text.h"
+#include "callcounter/record_names.h"
 #include "callcounter/record_update.h"
 #include "framework/dialog_style.h"
 #include "platform/files/file_system.h"
@@ -24,9 +25,6 @@
 #endif
 
 namespace {
-
-// Opened by its bare name: the file lives in the host's current directory.
-const char *const kRecordFile = "call_cnt.cfg";
 
 using dialog_style::kBorderShade;
 using dialog_style::kDefaultButton;
@@ -53,7 +51,7 @@ std::uint16_t Marlek::Process() noexcept {
 
     // The lock is taken only where the window first needs the record, so
     // that the other callers of the board wait for no more than they must.
-    RecordUpdate record(files::CurrentFileSystem(), kRecordFile);
+    RecordUpdate record(files::CurrentFileSystem(), record_names::kRecord);
     CallCounterRecord previous{0, "No Caller"};
     if (record.Line()) {
       previous = CallCounterRecord::FromLine(*record.Line());

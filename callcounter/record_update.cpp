@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "callcounter/first_text_line.h"
+#include "callcounter/record_names.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ constexpr std::chrono::milliseconds kBriefWait{250};
 constexpr int kLockRounds = 8;
 // Between tries to replace a record another program holds open.
 constexpr std::chrono::milliseconds kReplacePause{20};
-const char *const kLockSuffix = ".lock";
-const char *const kNewFileSuffix = ".tmp";
 
 bool last_wait_ran_out = false;
 
@@ -468,8 +467,8 @@ std::string RecordUpdate::RecordName() const {
 // Made once per place rather than at every use: each is a name too long
 // to be kept without an allocation.
 void RecordUpdate::NameFilesBeside() {
-  lock_name_ = place_.name + kLockSuffix;
-  new_file_name_ = place_.name + kNewFileSuffix;
+  lock_name_ = place_.name + record_names::kLockSuffix;
+  new_file_name_ = place_.name + record_names::kNewFileSuffix;
 }
 
 std::string RecordUpdate::DirectoryName() const {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "callcounter/record_names.h"
 #include "tools/hosting/demo_board.h"
 #include "tools/hosting/host_inputs.h"
 #include "tools/hosting/number_option.h"
@@ -70,9 +71,11 @@ void AddBoardOptions(CLI::App &sub, BoardOptions &options) {
   sub.add_option("-m,--module", options.module, "The plug-in module to load")
       ->capture_default_str();
   sub.add_option("-d,--dir,-C", options.directory,
-                 "Board directory, the host's current directory, where "
-                 "call_cnt.cfg is kept (created when missing); the current "
-                 "directory by default");
+                 std::string("Board directory, the host's current directory, "
+                             "where ") +
+                     record_names::kRecord +
+                     " is kept (created when missing); the current "
+                     "directory by default");
 
   const std::string board = "The board";
   sub.add_option("--system-name,--board", options.system_name,

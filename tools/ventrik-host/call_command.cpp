@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "callcounter/record_names.h"
 #include "tools/dialog/dialog_report.h"
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/demo_board.h"
@@ -164,7 +165,7 @@ int RunCall(const CallOptions &options, const CLI::App &sub) {
       std::cerr << "ventrik-host call: the module showed no window\n";
     }
     if (record) {
-      std::cout << "call_cnt.cfg now holds: " << hosting::TerminalText(*record)
+      std::cout << record_names::kRecord << " now holds: " << hosting::TerminalText(*record)
                 << '\n';
     }
   }
@@ -183,7 +184,8 @@ Command AddCallCommand(CLI::App &app) {
       "call", "Run one call: a caller calls the board and the module greets "
               "them with its window.  Start here.");
   sub->footer(
-      "The module counts the call in call_cnt.cfg in the board directory "
+      std::string("The module counts the call in ") + record_names::kRecord +
+      " in the board directory "
       "and builds a window, which is drawn here as text.  On a terminal "
       "Enter presses the window's button; otherwise the window is printed "
       "and the program ends.  Without caller options the caller is the "

@@ -1,6 +1,7 @@
 // The call counter's record line, read for the one who ran the module.
 #include "tools/ventrik-host/record_line.h"
 
+#include "callcounter/record_names.h"
 #include "platform/files/platform_file_system.h"
 
 namespace ventrik_host {
@@ -8,7 +9,7 @@ namespace ventrik_host {
 std::optional<std::string> RecordLine() {
   files::FileSystem &fs = files::PlatformFileSystem();
   files::Place place;
-  if (fs.Find("call_cnt.cfg", place) != files::Error::kNone) {
+  if (fs.Find(record_names::kRecord, place) != files::Error::kNone) {
     return std::nullopt;
   }
   files::OpenFile file;
