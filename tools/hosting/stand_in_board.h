@@ -1,24 +1,38 @@
 // A module on the stand-in board: what every host program, the validator
-// and the tests drive a module through.
+// and the tests drive a module through, and the only way they call its
+// entry points.
 //
 // The board owns the process's stand-in host while it lives: it resets the
 // host, sets the board's settings and its clock, hands every service call
 // and every window the module shows to the hooks it is given, opens slots
 // with a caller on each, and brackets the module's work with LIBMAIN
 // (Start) and WEP (End, or the destructor when the module was started).
-// Every entry point has a member of its own name that calls it with the
-// entry point's own parameters:
+//
+// It also owns the host's order of a call, which every tool follows:
+//
+//   Start             LIBMAIN, once
+//   Arrive(line, ..)  the slot opens with the caller on it, PLUGTYPE makes
+//                     its object, every other caller on is told of the
+//                     arrival (an enter) and the new object of who is on
+//                     (an all-here, in order of arrival)
+//   PLUGPROCESS ...   the call, then any request of the slot's object
+//   HangUp(slot)      the others are told of the leave, PLUGDESTROY, the
+//                     slot closes
+//   End               whoever is still on hangs up, in order of arrival;
+//                     WEP
+//
+// Every entry point but LIBMAIN and WEP has a member of its own name that
+// calls it with the entry point's own parameters, for the requests of a
+// call and for checks that take a slot through other orders on purpose
+// (Open, PLUGTYPE, PLUGDESTROY and Close, without the announcements):
 //
 //   hosting::StandInBoard board(module);          // the demo board
 //   board.Start();                                // LIBMAIN
-//   LPSLOT slot = board.Open(1, hosting::DemoCaller());
-//   char title[PLUG_TITLE_BUFFER_SIZE] = {};
-//   board.PLUGTYPE(slot, title);
+//   LPSLOT slot = board.Arrive(1, hosting::DemoCaller()).slot;
 //   board.PLUGPROCESS(slot);
 //   std::string said = board.Caption(slot);        // as the module left it
-//   board.PLUGDESTROY(slot);
-//   board.Close(slot);
-//   // WEP when `board` goes
+//   board.HangUp(slot);
+//   board.End();                                  // or when `board` goes
 //
 // One board at a time: the host is the process's one stand-in host.
 #pragma once
@@ -27,8 +41,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "framework/broadcast_message.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/demo_board.h"
 #include "tools/hosting/plugin_module.h"
@@ -41,6 +58,35 @@ struct BoardSetup {
   std::optional<std::uint32_t> clock; // the real time when empty
   // Keep every service call in Host().Calls(); a busy board leaves it off.
   bool record_calls = true;
+};
+
+// A step the board takes on its own while a caller arrives or hangs up.
+struct BoardStep {
+  enum class Kind {
+    kOpened,    // the slot is open with the caller on it; no call
+    kType,      // PLUGTYPE(slot, title)
+    kBroadcast, // PLUGBROADCAST(slot, message) of an enter, all-here, leave
+    kDestroy,   // PLUGDESTROY(slot)
+    kClosing,   // the slot is about to close; no call
+  };
+  Kind kind = Kind::kOpened;
+  LPSLOT slot = nullptr;                 // the slot the step is for
+  std::uint16_t line = 0;                // the line of `slot`
+  const TsBroadEnter *record = nullptr;  // kOpened: the caller's record
+  const char *title = nullptr;           // kType: filled once it returns
+  std::span<const std::uint8_t> message; // kBroadcast
+};
+
+// Makes a step's call (nothing for kOpened and kClosing) and answers its
+// result, 0 where it has none.
+using TakeStep = std::function<unsigned()>;
+
+// What PLUGTYPE made of an arrival.
+struct Arrival {
+  LPSLOT slot = nullptr;
+  std::uint16_t type = 0; // what PLUGTYPE answered
+  std::string title;      // what it left in the title, to its first NUL
+  std::int32_t multi_id = 0;
 };
 
 class StandInBoard {
@@ -62,13 +108,33 @@ public:
   // it.
   void OnWindow(std::function<void(LPSLOT, const tarselw::Dialog &)> hook);
 
+  // Called around each step Arrive, HangUp and End take on their own:
+  // the hook calls `take` (once) to take it, and may say what happens
+  // around it.  Null takes the steps plainly.
+  void AroundSteps(
+      std::function<unsigned(const BoardStep &, const TakeStep &take)> hook);
+
   // LIBMAIN with an empty command line; answers what it answered.
   int Start(std::uint16_t heap_size = 0);
-  // WEP; answers what it answered.
+  // Whoever is on hangs up (HangUp, in order of arrival), then WEP;
+  // answers what WEP answered.
   int End();
+  // Between Start and End.
+  bool Started() const noexcept { return started_; }
 
-  // Opens the host's slot `line` with `caller` on it; the handle stays
-  // valid until Close.
+  // A caller arrives on `line`, in the order above.  The caller gets the
+  // next MultiID.
+  Arrival Arrive(std::uint16_t line, const tarselw::UserRecord &caller);
+  // The caller on `slot` (which arrived) hangs up, in the order above.
+  void HangUp(LPSLOT slot);
+  // The slot of the caller who arrived on `line` and is still on, or null.
+  LPSLOT SlotOn(std::uint16_t line) const noexcept;
+  // The slots of the callers on, in order of arrival.
+  std::vector<LPSLOT> On() const;
+
+  // Opens the host's slot `line` with `caller` on it, unannounced; the
+  // handle stays valid until Close (which also takes the slot off the
+  // callers on, untold).  Arrive's first step.
   LPSLOT Open(std::uint16_t line, const tarselw::UserRecord &caller);
   void Close(LPSLOT slot);
   // The line `slot` was opened with; 0 for a handle the board did not open.
@@ -78,22 +144,42 @@ public:
   // The slot's caption as the module left it.
   std::string Caption(LPSLOT slot) const;
 
+  // The board's settings, and its clock.
+  tarselw::BoardSettings &Settings() noexcept { return host_.Board(); }
+  void SetClock(std::uint32_t now) { host_.SetClock(now); }
+
   // Every entry point, called as the host calls it: board.PLUGPROCESS(slot).
+  // LIBMAIN and WEP are Start's and End's.
 #define VENTRIK_BOARD_ENTRY(ordinal, name, result, parameters, neutral)        \
   template <class... Arguments> result name(Arguments... arguments) const {    \
+    static_assert(kCalledByItsName<ordinal, Arguments...>,                     \
+                  "the module starts with Start and ends with End");           \
     return entry_.name(arguments...);                                          \
   }
   PLUG_ENTRY_POINT_LIST(VENTRIK_BOARD_ENTRY)
 #undef VENTRIK_BOARD_ENTRY
 
-  const EntryPoints &Entry() const noexcept { return entry_; }
   // The host behind the board, for what the board does not say itself.
   tarselw::Host &Host() const noexcept { return host_; }
 
 private:
+  // WEP and LIBMAIN (ordinals 1 and 2) have no member of their name.
+  template <int ordinal, class...>
+  static constexpr bool kCalledByItsName = ordinal > 2;
+
+  struct OnLine {
+    LPSLOT slot;
+    TsBroadEnter record;
+  };
+  unsigned Take(const BoardStep &step, const TakeStep &take);
+  void Send(const OnLine &to, std::span<const std::uint8_t> message);
+
   const EntryPoints &entry_;
   tarselw::Host &host_;
   std::map<LPSLOT, std::uint16_t> lines_;
+  std::vector<OnLine> on_; // in order of arrival
+  std::function<unsigned(const BoardStep &, const TakeStep &)> around_;
+  std::int32_t next_multi_id_ = 1;
   bool started_ = false;
 };
 

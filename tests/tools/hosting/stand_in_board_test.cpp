@@ -8,6 +8,7 @@
 #include "standins/tarselw/stand_in_host.h"
 #include "tests/module/board_directory.h"
 #include "tests/module/loaded_module.h"
+#include "tools/hosting/broadcast_messages.h"
 #include "tools/hosting/demo_board.h"
 #include "tools/hosting/stand_in_board.h"
 
@@ -87,6 +88,55 @@ TEST_F(StandInBoardTest, HandsBackWindowsCaptionsAndServiceCalls) {
   EXPECT_EQ(board.Line(slot), 0);
   EXPECT_EQ(board.End(), 1);
   EXPECT_EQ(BoardDirectory::Read("call_cnt.cfg"), "1,\"Dana K Ryder\"");
+}
+
+// The order of a call that every tool follows: the caller arrives (the
+// slot opens, PLUGTYPE, an enter to the others, an all-here to the new
+// one), hangs up (a leave to the others, PLUGDESTROY, the slot closes), and
+// whoever is on when the module ends hangs up first, in order of arrival.
+TEST_F(StandInBoardTest, OwnsTheOrderOfACall) {
+  ASSERT_TRUE(module_.IsOpen()) << module_.Error();
+  hosting::StandInBoard board(module_);
+  std::vector<std::string> steps;
+  board.AroundSteps(
+      [&](const hosting::BoardStep &step, const hosting::TakeStep &take) {
+        static const char *const kNames[] = {"opened", "type", "broadcast",
+                                             "destroy", "closing"};
+        std::string said = std::string(kNames[static_cast<int>(step.kind)]) +
+                           " #" + std::to_string(step.line);
+        if (step.kind == hosting::BoardStep::Kind::kBroadcast) {
+          said += " " + hosting::MessageLines(step.message)[0];
+        }
+        steps.push_back(said);
+        return take();
+      });
+  board.Start();
+  const hosting::Arrival first = board.Arrive(1, hosting::DemoCaller());
+  EXPECT_EQ(first.type, 1);
+  EXPECT_EQ(first.multi_id, 1);
+  const hosting::Arrival second = board.Arrive(2, hosting::DemoCaller());
+  EXPECT_EQ(second.multi_id, 2);
+  board.Arrive(3, hosting::DemoCaller());
+  EXPECT_EQ(board.SlotOn(2), second.slot);
+  board.HangUp(second.slot);
+  EXPECT_EQ(board.SlotOn(2), nullptr);
+  EXPECT_EQ(board.End(), 1);
+  EXPECT_FALSE(board.Started());
+  EXPECT_THAT(
+      steps,
+      ::testing::ElementsAre(
+          "opened #1", "type #1", "broadcast #1 all-here of 0", //
+          "opened #2", "type #2", HasSubstr("broadcast #1 enter {MultiID=2"),
+          "broadcast #2 all-here of 1", //
+          "opened #3", "type #3", HasSubstr("broadcast #1 enter {MultiID=3"),
+          HasSubstr("broadcast #2 enter {MultiID=3"),
+          "broadcast #3 all-here of 2", //
+          HasSubstr("broadcast #1 leave {MultiID=2"),
+          HasSubstr("broadcast #3 leave {MultiID=2"), "destroy #2",
+          "closing #2", //
+          HasSubstr("broadcast #3 leave {MultiID=1"), "destroy #1",
+          "closing #1", "destroy #3", "closing #3"));
+  EXPECT_TRUE(board.Host().Slots().empty());
 }
 
 } // namespace
