@@ -2,14 +2,11 @@
 // would send.
 #include "tools/hosting/session.h"
 
-#include <algorithm>
 #include <cstring>
 #include <map>
-#include <span>
 #include <sstream>
 #include <string>
 
-#include "framework/broadcast_builder.h"
 #include "tools/hosting/broadcast_messages.h"
 #include "tools/hosting/host_inputs.h"
 #include "tools/hosting/json_output.h"
@@ -59,6 +56,9 @@ public:
     board_.OnWindow([this](LPSLOT slot, const tarselw::Dialog &dialog) {
       ShowWindow(slot, dialog);
     });
+    board_.AroundSteps([this](const BoardStep &step, const TakeStep &take) {
+      return Step(step, take);
+    });
   }
 
 private:
@@ -87,49 +87,7 @@ public:
   }
 
   void Call(std::uint16_t line, const tarselw::UserRecord &caller) {
-    LPSLOT slot = board_.Open(line, caller);
-    Begin(line, slot);
-    // The message's UserID is signed.
-    const auto user_id = static_cast<std::int32_t>(caller.ID);
-    const OnLine arrived{line, slot,
-                         broadcast::MakeRecord(next_multi_id_++, user_id, line,
-                                               caller.First, caller.Middle,
-                                               caller.Last, caller.Handle)};
-    out_ << "line " << line << ": " << TerminalText(Shown(CallerText(caller)))
-         << " calls (user " << user_id << ", MultiID " << arrived.record.MultiID
-         << ")\n";
-
-    char title[PLUG_TITLE_BUFFER_SIZE] = {};
-    const unsigned type = Traced("PLUGTYPE(" + SlotText(line) + ", title)",
-                                 [&] { return board_.PLUGTYPE(slot, title); });
-    End(std::to_string(type) + ", title " +
-        Shown(tarselw::QuotedText(
-            std::string_view(title, ::strnlen(title, sizeof title)))));
-    if (options_.json) {
-      Report()["type"] = type;
-      Report()["title"] = JsonText(
-          Shown(std::string_view(title, ::strnlen(title, sizeof title))));
-    }
-
-    const std::vector<std::uint8_t> enter =
-        broadcast::EnterMessage(arrived.record);
-    for (const OnLine &other : on_) {
-      Send(other, enter);
-    }
-    std::vector<TsBroadEnter> here;
-    for (const OnLine &other : on_) {
-      here.push_back(other.record);
-    }
-    // A host with more callers than one message holds sends several.
-    std::size_t sent = 0;
-    do {
-      const std::size_t n =
-          std::min(here.size() - sent, broadcast::kMaxAllHereRecords);
-      Send(arrived,
-           broadcast::AllHereMessage(std::span(here).subspan(sent, n)));
-      sent += n;
-    } while (sent < here.size());
-
+    LPSLOT slot = board_.Arrive(line, caller).slot;
     const unsigned result = Traced("PLUGPROCESS(" + SlotText(line) + ")",
                                    [&] { return board_.PLUGPROCESS(slot); });
     End(std::to_string(result));
@@ -137,44 +95,25 @@ public:
     if (options_.after_process) {
       options_.after_process(line, board_.Caption(slot));
     }
-    on_.push_back(arrived);
     Finished(line, slot, result);
   }
 
   void HangUp(std::uint16_t line) {
-    const auto it =
-        std::find_if(on_.begin(), on_.end(),
-                     [line](const OnLine &o) { return o.line == line; });
-    if (it == on_.end()) {
+    LPSLOT slot = board_.SlotOn(line);
+    if (slot == nullptr) {
       return;
     }
-    const OnLine leaving = *it;
-    on_.erase(it);
     out_ << "line " << line << ": hangs up\n";
-    Begin(line, leaving.slot);
-    const std::vector<std::uint8_t> leave =
-        broadcast::LeaveMessage(leaving.record);
-    for (const OnLine &other : on_) {
-      Send(other, leave);
-    }
-    Traced("PLUGDESTROY(" + SlotText(line) + ")", [&] {
-      board_.PLUGDESTROY(leaving.slot);
-      return 0;
-    });
-    End({});
-    Finished(line, leaving.slot, std::nullopt);
-    board_.Close(leaving.slot);
+    Begin(line, slot);
+    board_.HangUp(slot);
   }
 
   // Any other request of a line's object, which CheckEvents found on.
   void Request(const SessionEvent &event) {
-    const auto it = std::find_if(on_.begin(), on_.end(), [&](const OnLine &o) {
-      return o.line == event.line;
-    });
-    if (it == on_.end()) {
+    LPSLOT slot = board_.SlotOn(event.line);
+    if (slot == nullptr) {
       return;
     }
-    LPSLOT slot = it->slot;
     const std::string on = SlotText(event.line);
     std::vector<std::uint8_t> bytes = event.bytes; // the module's to write
     const auto length = static_cast<std::uint16_t>(bytes.size());
@@ -319,24 +258,15 @@ public:
     if (const auto it = outcomes_.find(line); it != outcomes_.end()) {
       outcome = it->second;
     }
-    for (const OnLine &on : on_) {
-      if (on.line == line) {
-        outcome.caption = board_.Caption(on.slot);
-        outcome.caller = board_.Caller(on.slot);
-      }
+    if (LPSLOT slot = board_.SlotOn(line)) {
+      outcome.caption = board_.Caption(slot);
+      outcome.caller = board_.Caller(slot);
     }
     return outcome;
   }
 
   // The slot of the caller on `line`, or null.
-  LPSLOT SlotOn(std::uint16_t line) const {
-    for (const OnLine &on : on_) {
-      if (on.line == line) {
-        return on.slot;
-      }
-    }
-    return nullptr;
-  }
+  LPSLOT SlotOn(std::uint16_t line) const { return board_.SlotOn(line); }
 
   StandInBoard &Board() { return board_; }
 
@@ -391,8 +321,8 @@ public:
       return end;
     }();
     current_ = &kEnd;
-    while (!on_.empty()) {
-      HangUp(on_.front().line);
+    for (LPSLOT slot : board_.On()) {
+      HangUp(board_.Line(slot));
     }
     const int result = Traced("WEP(0)", [&] { return board_.End(); });
     End(std::to_string(result));
@@ -464,36 +394,60 @@ private:
     return text.empty() ? "none" : text;
   }
 
-  struct OnLine {
-    std::uint16_t line;
-    LPSLOT slot;
-    TsBroadEnter record;
-  };
-
-  // The message goes in a heap buffer of exactly its length, as a host
-  // would pass it.
-  void Send(const OnLine &to, const std::vector<std::uint8_t> &message) {
-    std::vector<std::uint8_t> buffer(message);
-    // A full board sends hundreds of messages a call: their text is made
-    // only for a trace.
-    if (!options_.trace) {
-      board_.PLUGBROADCAST(to.slot, buffer.data(),
-                           static_cast<std::uint16_t>(buffer.size()));
-      return;
+  // The steps of an arrival and a hang-up the board takes, told.
+  unsigned Step(const BoardStep &step, const TakeStep &take) {
+    const std::string on = SlotText(step.line);
+    switch (step.kind) {
+    case BoardStep::Kind::kOpened:
+      Begin(step.line, step.slot);
+      out_ << "line " << step.line << ": "
+           << TerminalText(Shown(CallerText(board_.Caller(step.slot))))
+           << " calls (user " << step.record->UserID << ", MultiID "
+           << step.record->MultiID << ")\n";
+      return take();
+    case BoardStep::Kind::kType: {
+      const unsigned type = Traced("PLUGTYPE(" + on + ", title)", take);
+      const std::string_view title(
+          step.title, ::strnlen(step.title, PLUG_TITLE_BUFFER_SIZE));
+      End(std::to_string(type) + ", title " +
+          Shown(tarselw::QuotedText(title)));
+      if (options_.json) {
+        Report()["type"] = type;
+        Report()["title"] = JsonText(Shown(title));
+      }
+      return type;
     }
-    const std::vector<std::string> lines = MessageLines(message);
+    case BoardStep::Kind::kBroadcast:
+      return Send(step, take);
+    case BoardStep::Kind::kDestroy:
+      Traced("PLUGDESTROY(" + on + ")", take);
+      End({});
+      return 0;
+    case BoardStep::Kind::kClosing:
+      Finished(step.line, step.slot, std::nullopt);
+      return take();
+    }
+    return take();
+  }
+
+  // A full board sends hundreds of messages a call: their text is made
+  // only for a trace.
+  unsigned Send(const BoardStep &step, const TakeStep &take) {
+    if (!options_.trace) {
+      return take();
+    }
+    const std::vector<std::string> lines = MessageLines(step.message);
     const unsigned result =
-        Traced("PLUGBROADCAST(" + SlotText(to.line) + ", " + lines[0] +
-                   ", len=" + std::to_string(buffer.size()) + ")",
+        Traced("PLUGBROADCAST(" + SlotText(step.line) + ", " + lines[0] +
+                   ", len=" + std::to_string(step.message.size()) + ")",
                [&] {
                  for (std::size_t i = 1; i < lines.size(); ++i) {
                    out_ << "        " << TerminalText(Shown(lines[i])) << '\n';
                  }
-                 return board_.PLUGBROADCAST(
-                     to.slot, buffer.data(),
-                     static_cast<std::uint16_t>(buffer.size()));
+                 return take();
                });
     End(std::to_string(result));
+    return result;
   }
 
   void ShowWindow(LPSLOT slot, const tarselw::Dialog &dialog) {
@@ -554,9 +508,7 @@ private:
   const SessionEvent *current_ = nullptr;
   nlohmann::json events_ = nlohmann::json::array();
   nlohmann::json expectations_ = nlohmann::json::array();
-  std::vector<OnLine> on_;      // in order of arrival
   std::vector<WindowEnd> ends_; // of the windows PLUGPROCESS is showing
-  std::int32_t next_multi_id_ = 1;
 };
 
 } // namespace

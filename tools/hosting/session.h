@@ -2,11 +2,10 @@
 // the way a host plays it, with every request a host makes of a line and
 // the checks of what the module did (session_script.h).
 //
-// A call opens the line's slot, creates its object (PLUGTYPE), announces
-// the caller to every other object (an enter), tells the new object who is
-// already on (an all-here, in order of arrival) and runs it (PLUGPROCESS).
-// A hang-up announces the leave to the others and destroys the object.
-// Callers still on at the end hang up in order of arrival.
+// A call is the board's arrival (stand_in_board.h: the line's slot opens,
+// PLUGTYPE, an enter to every other object, an all-here to the new one)
+// and PLUGPROCESS; a hang-up is the board's (a leave to the others,
+// PLUGDESTROY).  Callers still on at the end hang up in order of arrival.
 #pragma once
 
 #include <cstdint>
