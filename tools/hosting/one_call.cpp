@@ -20,10 +20,10 @@ RunOneCall(const PluginModule &module, const CallSetup &setup,
     }
   });
 
-  LPSLOT slot = board.Open(setup.slot, setup.caller);
   board.Start();
-  char title[PLUG_TITLE_BUFFER_SIZE] = {};
-  outcome.type = board.PLUGTYPE(slot, title);
+  const Arrival arrival = board.Arrive(setup.slot, setup.caller);
+  LPSLOT slot = arrival.slot;
+  outcome.type = arrival.type;
   outcome.process = board.PLUGPROCESS(slot);
   outcome.caption = board.Caption(slot);
   outcome.caller = board.Caller(slot);
@@ -37,9 +37,8 @@ RunOneCall(const PluginModule &module, const CallSetup &setup,
         slot, end.by == WindowEnd::By::kButton ? end.button : kCancelResult);
     outcome.answers.push_back(answer);
   }
-  board.PLUGDESTROY(slot);
+  board.HangUp(slot);
   board.End();
-  board.Close(slot);
   return outcome;
 }
 

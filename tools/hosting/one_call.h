@@ -1,7 +1,8 @@
-// One call on one slot, the way the host runs a plug-in for a caller: the
-// module starts, the slot's object is made, the call is processed (the
-// window the plug-in shows is handed to the caller of RunOneCall), the
-// object is destroyed and the module ends.
+// One call on one slot, the way the host runs a plug-in for a caller, in
+// the board's order (stand_in_board.h): the module starts, the caller
+// arrives (the slot's object is made and told that nobody else is on), the
+// call is processed (the window the plug-in shows is handed to the caller
+// of RunOneCall), the caller hangs up and the module ends.
 //
 // A window the caller answered is told to the module once PLUGPROCESS has
 // returned (the host calls one entry point at a time, and TsExecDialog
@@ -61,7 +62,7 @@ struct CallOutcome {
   std::vector<WindowAnswer> answers;
 };
 
-// Runs LIBMAIN, PLUGTYPE, PLUGPROCESS, PLUGDESTROY and WEP on a fresh
+// Runs LIBMAIN, the arrival, PLUGPROCESS, the hang-up and WEP on a fresh
 // stand-in board.  `show` is called from TsExecDialog with each window the
 // module shows and returns how the caller left it.
 CallOutcome

@@ -16,7 +16,8 @@ namespace {
 
 struct Probe {
   StandInBoard &board;
-  LPSLOT slot;
+  const tarselw::UserRecord &caller;
+  LPSLOT slot = nullptr; // open from LIBMAIN to WEP
   std::ostream &out;
   nlohmann::json *json = nullptr;
 
@@ -44,10 +45,13 @@ struct Probe {
 // added to the list does not compile until it has its call here.
 template <EntryPointId> void Call(Probe &) = delete;
 
+// The slot is open while the module runs, as in the board's order.
 template <> void Call<EntryPointId::LIBMAIN>(Probe &p) {
   p.Line("LIBMAIN(null, 0, 0, \"\")", p.board.Start());
+  p.slot = p.board.Open(1, p.caller);
 }
 template <> void Call<EntryPointId::WEP>(Probe &p) {
+  p.board.Close(p.slot);
   p.Line("WEP(0)", p.board.End());
 }
 template <> void Call<EntryPointId::PLUGTYPE>(Probe &p) {
@@ -166,7 +170,7 @@ void RunProbe(const PluginModule &module, const BoardSetup &board,
               const tarselw::UserRecord &caller, std::ostream &out,
               nlohmann::json *json) {
   StandInBoard stand_in(module, board);
-  Probe p{stand_in, stand_in.Open(1, caller), out, json};
+  Probe p{stand_in, caller, nullptr, out, json};
   if (json != nullptr) {
     *json = {{"module", JsonText(module.Path())},
              {"line", 1},
@@ -188,7 +192,6 @@ void RunProbe(const PluginModule &module, const BoardSetup &board,
     }
     CallOne(id, p);
   }
-  stand_in.Close(p.slot);
 }
 
 } // namespace hosting
