@@ -31,8 +31,10 @@ CheckedModule::~CheckedModule() {
   if (!module_.IsOpen()) {
     return;
   }
-  run_.Step("WEP");
-  board_->End();
+  if (board_->Started()) {
+    run_.Step("WEP");
+    board_->End();
+  }
   board_->OnServiceCall(nullptr);
   if (unknown_slot_calls_ > 0) {
     run_.Fail(std::to_string(unknown_slot_calls_) +

@@ -28,15 +28,14 @@ public:
   // `heap_size`; a module that does not load fails the run and leaves
   // IsOpen() false.
   explicit CheckedModule(CheckRun &run, std::uint16_t heap_size = 0);
-  // WEP, then the unload.
+  // WEP unless the check ended the module itself, then the unload.
   ~CheckedModule();
   CheckedModule(const CheckedModule &) = delete;
   CheckedModule &operator=(const CheckedModule &) = delete;
 
   bool IsOpen() const noexcept { return module_.IsOpen(); }
-  const hosting::EntryPoints &Entry() const noexcept { return module_.Entry(); }
-  tarselw::Host &Host() noexcept { return tarselw::Host::Instance(); }
-  // The board the module runs on (open modules only).
+  // The board the module runs on (open modules only), and the only way a
+  // check calls its entry points.
   hosting::StandInBoard &Board() noexcept { return *board_; }
   int StartResult() const noexcept { return start_result_; }
 

@@ -38,7 +38,7 @@ std::uint16_t Len(const std::unique_ptr<GuardedBuffer> &buffer) {
 
 struct Call {
   std::string what;
-  std::function<void(CheckRun &, const hosting::EntryPoints &, LPSLOT)> invoke;
+  std::function<void(CheckRun &, const hosting::StandInBoard &, LPSLOT)> invoke;
 };
 
 // A whole record whose names have no NUL anywhere.
@@ -51,23 +51,23 @@ std::vector<std::uint8_t> UnterminatedEnter() {
 // PLUGNEXTDLL with a `limit`-byte name holding "" and a `dlim`-byte
 // destination; a destination it changed must hold a NUL within dlim.
 Call NextDll(std::uint16_t limit, std::uint16_t dlim) {
-  return {
-      "PLUGNEXTDLL(slot, name, " + std::to_string(limit) + ", dest, " +
-          std::to_string(dlim) + ")",
-      [limit, dlim](CheckRun &run, const hosting::EntryPoints &e, LPSLOT slot) {
-        GuardedBuffer name(limit == 0 ? 1 : limit);
-        GuardedBuffer dest(dlim);
-        std::memset(dest.chars(), kUntouched, dlim);
-        e.PLUGNEXTDLL(slot, name.chars(), limit, dest.chars(), dlim);
-        bool touched = false, terminated = false;
-        for (std::size_t i = 0; i < dlim; ++i) {
-          touched = touched || dest.chars()[i] != kUntouched;
-          terminated = terminated || dest.data()[i] == 0;
-        }
-        run.Expect(!touched || terminated,
-                   "PLUGNEXTDLL left no NUL within dlim " +
-                       std::to_string(dlim));
-      }};
+  return {"PLUGNEXTDLL(slot, name, " + std::to_string(limit) + ", dest, " +
+              std::to_string(dlim) + ")",
+          [limit, dlim](CheckRun &run, const hosting::StandInBoard &e,
+                        LPSLOT slot) {
+            GuardedBuffer name(limit == 0 ? 1 : limit);
+            GuardedBuffer dest(dlim);
+            std::memset(dest.chars(), kUntouched, dlim);
+            e.PLUGNEXTDLL(slot, name.chars(), limit, dest.chars(), dlim);
+            bool touched = false, terminated = false;
+            for (std::size_t i = 0; i < dlim; ++i) {
+              touched = touched || dest.chars()[i] != kUntouched;
+              terminated = terminated || dest.data()[i] == 0;
+            }
+            run.Expect(!touched || terminated,
+                       "PLUGNEXTDLL left no NUL within dlim " +
+                           std::to_string(dlim));
+          }};
 }
 
 using Buffer = std::unique_ptr<GuardedBuffer>;
@@ -76,7 +76,7 @@ using Buffer = std::unique_ptr<GuardedBuffer>;
 template <class Body>
 void Add(std::vector<Call> &calls, std::string what, Body body) {
   calls.push_back(
-      {std::move(what), [body](CheckRun &, const hosting::EntryPoints &e,
+      {std::move(what), [body](CheckRun &, const hosting::StandInBoard &e,
                                LPSLOT slot) { body(e, slot); }});
 }
 
@@ -86,11 +86,11 @@ template <class Send>
 void AddByteEdges(std::vector<Call> &calls, const std::string &entry,
                   Send send) {
   Add(calls, entry + "(slot, null, 0)",
-      [send](const hosting::EntryPoints &e, LPSLOT s) {
+      [send](const hosting::StandInBoard &e, LPSLOT s) {
         send(e, s, nullptr, 0);
       });
   Add(calls, entry + "(slot, empty buffer, 0)",
-      [send](const hosting::EntryPoints &e, LPSLOT s) {
+      [send](const hosting::StandInBoard &e, LPSLOT s) {
         GuardedBuffer empty(0);
         send(e, s, empty.data(), 0);
       });
@@ -98,7 +98,7 @@ void AddByteEdges(std::vector<Call> &calls, const std::string &entry,
        {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{0xFF}}) {
     Add(calls,
         entry + "(slot, 65535 bytes of " + std::to_string(fill) + ", 65535)",
-        [send, fill](const hosting::EntryPoints &e, LPSLOT s) {
+        [send, fill](const hosting::StandInBoard &e, LPSLOT s) {
           Buffer bytes = Filled(kLargest, fill);
           send(e, s, bytes->data(), Len(bytes));
         });
@@ -127,33 +127,33 @@ template <> void AddEdges<EntryPointId::PLUGDLLVERIFY>(std::vector<Call> &) {}
 template <> void AddEdges<EntryPointId::PLUGDIALOG>(std::vector<Call> &calls) {
   for (std::uint16_t v : {std::uint16_t{0}, std::uint16_t{1}, kLargest}) {
     Add(calls, "PLUGDIALOG(slot, " + std::to_string(v) + ")",
-        [v](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGDIALOG(s, v); });
+        [v](const hosting::StandInBoard &e, LPSLOT s) { e.PLUGDIALOG(s, v); });
   }
 }
 template <> void AddEdges<EntryPointId::PLUGBUTTON>(std::vector<Call> &calls) {
   for (std::uint16_t v : {std::uint16_t{0}, std::uint16_t{1}, kLargest}) {
     Add(calls, "PLUGBUTTON(slot, " + std::to_string(v) + ")",
-        [v](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGBUTTON(s, v); });
+        [v](const hosting::StandInBoard &e, LPSLOT s) { e.PLUGBUTTON(s, v); });
   }
 }
 template <> void AddEdges<EntryPointId::PLUGRESIZE>(std::vector<Call> &calls) {
   for (std::uint16_t v : {std::uint16_t{0}, std::uint16_t{1}, kLargest}) {
     const std::string arg = std::to_string(v);
     Add(calls, "PLUGRESIZE(slot, " + arg + ", " + arg + ")",
-        [v](const hosting::EntryPoints &e, LPSLOT s) {
+        [v](const hosting::StandInBoard &e, LPSLOT s) {
           e.PLUGRESIZE(s, v, v);
         });
   }
 }
 template <> void AddEdges<EntryPointId::PLUGDATA>(std::vector<Call> &calls) {
   Add(calls, "PLUGDATA(slot, 0, null)",
-      [](const hosting::EntryPoints &e, LPSLOT s) {
+      [](const hosting::StandInBoard &e, LPSLOT s) {
         e.PLUGDATA(s, 0, nullptr);
       });
   for (std::int16_t more :
        {std::int16_t{-1}, std::int16_t{INT16_MIN}, std::int16_t{INT16_MAX}}) {
     Add(calls, "PLUGDATA(slot, " + std::to_string(more) + ", 64 zero bytes)",
-        [more](const hosting::EntryPoints &e, LPSLOT s) {
+        [more](const hosting::StandInBoard &e, LPSLOT s) {
           GuardedBuffer data(64);
           e.PLUGDATA(s, more, data.data());
         });
@@ -161,15 +161,17 @@ template <> void AddEdges<EntryPointId::PLUGDATA>(std::vector<Call> &calls) {
 }
 template <> void AddEdges<EntryPointId::PLUGMOUSE>(std::vector<Call> &calls) {
   Add(calls, "PLUGMOUSE(slot, 0, 0, 0)",
-      [](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGMOUSE(s, 0, 0, 0); });
+      [](const hosting::StandInBoard &e, LPSLOT s) {
+        e.PLUGMOUSE(s, 0, 0, 0);
+      });
   Add(calls, "PLUGMOUSE(slot, 255, 65535, 65535)",
-      [](const hosting::EntryPoints &e, LPSLOT s) {
+      [](const hosting::StandInBoard &e, LPSLOT s) {
         e.PLUGMOUSE(s, 255, kLargest, kLargest);
       });
 }
 template <> void AddEdges<EntryPointId::PLUGDLLSIZE>(std::vector<Call> &calls) {
   Add(calls, "PLUGDLLSIZE(slot)",
-      [](const hosting::EntryPoints &e, LPSLOT s) { e.PLUGDLLSIZE(s); });
+      [](const hosting::StandInBoard &e, LPSLOT s) { e.PLUGDLLSIZE(s); });
 }
 template <> void AddEdges<EntryPointId::PLUGNEXTDLL>(std::vector<Call> &calls) {
   calls.push_back(NextDll(0, 0));
@@ -181,19 +183,19 @@ template <>
 void AddEdges<EntryPointId::PLUGACTIVATE>(std::vector<Call> &calls) {
   for (int active : {INT_MIN, 0, 1, INT_MAX}) {
     Add(calls, "PLUGACTIVATE(slot, " + std::to_string(active) + ")",
-        [active](const hosting::EntryPoints &e, LPSLOT s) {
+        [active](const hosting::StandInBoard &e, LPSLOT s) {
           e.PLUGACTIVATE(s, active);
         });
   }
 }
 template <> void AddEdges<EntryPointId::PLUGPAINT>(std::vector<Call> &calls) {
   Add(calls, "PLUGPAINT(slot, null, 0, empty rectangle)",
-      [](const hosting::EntryPoints &e, LPSLOT s) {
+      [](const hosting::StandInBoard &e, LPSLOT s) {
         GuardedBuffer rect(sizeof(RECT));
         e.PLUGPAINT(s, nullptr, 0, reinterpret_cast<RECT *>(rect.data()));
       });
   Add(calls, "PLUGPAINT(slot, null, INT_MAX, the widest rectangle)",
-      [](const hosting::EntryPoints &e, LPSLOT s) {
+      [](const hosting::StandInBoard &e, LPSLOT s) {
         GuardedBuffer rect(sizeof(RECT));
         const RECT widest{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
         std::memcpy(rect.data(), &widest, sizeof widest);
@@ -202,25 +204,25 @@ template <> void AddEdges<EntryPointId::PLUGPAINT>(std::vector<Call> &calls) {
 }
 template <> void AddEdges<EntryPointId::PLUGUNIQUE>(std::vector<Call> &calls) {
   Add(calls, "PLUGUNIQUE(slot, \"\", 256-byte buffer)",
-      [](const hosting::EntryPoints &e, LPSLOT s) {
+      [](const hosting::StandInBoard &e, LPSLOT s) {
         GuardedBuffer in(1), out(256);
         e.PLUGUNIQUE(s, in.chars(), out.chars());
       });
 }
 template <> void AddEdges<EntryPointId::PLUGCOMMAND>(std::vector<Call> &calls) {
   AddByteEdges(calls, "PLUGCOMMAND",
-               [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
+               [](const hosting::StandInBoard &e, LPSLOT s, std::uint8_t *d,
                   std::uint16_t n) { e.PLUGCOMMAND(s, d, n); });
 }
 template <> void AddEdges<EntryPointId::PLUGRECEIVE>(std::vector<Call> &calls) {
   AddByteEdges(calls, "PLUGRECEIVE",
-               [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
+               [](const hosting::StandInBoard &e, LPSLOT s, std::uint8_t *d,
                   std::uint16_t n) { e.PLUGRECEIVE(s, d, n, 0xFFFFFFFF); });
 }
 template <>
 void AddEdges<EntryPointId::PLUGBROADCAST>(std::vector<Call> &calls) {
   AddByteEdges(calls, "PLUGBROADCAST",
-               [](const hosting::EntryPoints &e, LPSLOT s, std::uint8_t *d,
+               [](const hosting::StandInBoard &e, LPSLOT s, std::uint8_t *d,
                   std::uint16_t n) { e.PLUGBROADCAST(s, d, n); });
 
   // Broadcasts shorter than their layout asks for.
@@ -251,7 +253,7 @@ void AddEdges<EntryPointId::PLUGBROADCAST>(std::vector<Call> &calls) {
         std::string("PLUGBROADCAST(slot, ") + message.what + ", " +
             std::to_string(message.len) + ")",
         [bytes = message.bytes,
-         len = message.len](const hosting::EntryPoints &e, LPSLOT s) {
+         len = message.len](const hosting::StandInBoard &e, LPSLOT s) {
           Buffer held = Holding(bytes, len);
           e.PLUGBROADCAST(s, held->data(), Len(held));
         });
@@ -273,7 +275,7 @@ void CheckBoundaries(CheckRun &run) {
   if (!module.IsOpen()) {
     return;
   }
-  const hosting::EntryPoints &e = module.Entry();
+  const hosting::StandInBoard &e = module.Board();
   LPSLOT bare = module.OpenSlot(1);
   LPSLOT used = module.OpenSlot(kLargest);
   module.Create(used);

@@ -128,7 +128,7 @@ void CheckDialogs(CheckRun &run) {
       watch.Call(call);
     }
   });
-  const hosting::EntryPoints &e = module.Entry();
+  const hosting::StandInBoard &e = module.Board();
   const auto in = [&](const char *name) {
     watch.Request(name);
     run.Step(name);

@@ -37,8 +37,8 @@ std::string Text(const char *field) {
   return text;
 }
 
-void FillToTheLimits(tarselw::Host &host, LPSLOT slot) {
-  tarselw::UserRecord &user = host.User(slot);
+void FillToTheLimits(hosting::StandInBoard &stand_in, LPSLOT slot) {
+  tarselw::UserRecord &user = stand_in.Caller(slot);
 #define VENTRIK_TEXT(get_ord, set_ord, Field) user.Field = Text(#Field);
   TS_USER_TEXT_FIELDS(VENTRIK_TEXT)
 #undef VENTRIK_TEXT
@@ -53,7 +53,7 @@ void FillToTheLimits(tarselw::Host &host, LPSLOT slot) {
 #define VENTRIK_DATE(ord, Field) user.Field = ~0u;
   TS_USER_DATE_FIELDS(VENTRIK_DATE)
 #undef VENTRIK_DATE
-  tarselw::BoardSettings &board = host.Board();
+  tarselw::BoardSettings &board = stand_in.Settings();
 #define VENTRIK_SYS_TEXT(ord, Setting) board.Setting = Text(#Setting);
   TS_SYS_TEXT_SETTINGS(VENTRIK_SYS_TEXT)
 #undef VENTRIK_SYS_TEXT
@@ -62,7 +62,7 @@ void FillToTheLimits(tarselw::Host &host, LPSLOT slot) {
   TS_SYS_NUMBER_SETTINGS(VENTRIK_SYS_NUMBER)
 #undef VENTRIK_SYS_NUMBER
   // The latest date the host's clock holds.
-  host.SetClock(~0u);
+  stand_in.SetClock(~0u);
 }
 
 // "TsGetUserFirst(limit 60)" for a call that writes a text, else empty.
@@ -108,14 +108,14 @@ void CheckFieldLimits(CheckRun &run) {
              "the module goes unseen");
   }
   LPSLOT slot = module.OpenSlot(kSlot);
-  FillToTheLimits(module.Host(), slot);
+  FillToTheLimits(module.Board(), slot);
   std::string request;
   module.WatchCalls([&](const tarselw::ServiceCall &call) {
     if (const std::string text = TextCall(call); !text.empty()) {
       run.Step(text + " during " + request);
     }
   });
-  const hosting::EntryPoints &e = module.Entry();
+  const hosting::StandInBoard &e = module.Board();
   const auto in = [&](const char *name) {
     request = name;
     run.Step(name);

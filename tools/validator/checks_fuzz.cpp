@@ -173,12 +173,13 @@ std::string TextCall(const tarselw::ServiceCall &call) {
 
 // New texts for every field of the caller on `slot` and every text
 // setting of the board.
-void ShuffleFields(tarselw::Host &host, LPSLOT slot, Inputs &inputs) {
-  tarselw::UserRecord &user = host.User(slot);
+void ShuffleFields(hosting::StandInBoard &stand_in, LPSLOT slot,
+                   Inputs &inputs) {
+  tarselw::UserRecord &user = stand_in.Caller(slot);
 #define VENTRIK_TEXT(get_ord, set_ord, Field) user.Field = inputs.FieldText();
   TS_USER_TEXT_FIELDS(VENTRIK_TEXT)
 #undef VENTRIK_TEXT
-  tarselw::BoardSettings &board = host.Board();
+  tarselw::BoardSettings &board = stand_in.Settings();
 #define VENTRIK_SYS_TEXT(ord, Setting) board.Setting = inputs.FieldText();
   TS_SYS_TEXT_SETTINGS(VENTRIK_SYS_TEXT)
 #undef VENTRIK_SYS_TEXT
@@ -194,9 +195,9 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in,
   if (!module.IsOpen()) {
     return;
   }
-  const hosting::EntryPoints &e = module.Entry();
+  const hosting::StandInBoard &e = module.Board();
   // A long run would fill the host's record; the tally still counts.
-  module.Host().SetRecording(false);
+  module.Board().Host().SetRecording(false);
   LPSLOT slots[2] = {module.OpenSlot(kOwnSlot), module.OpenSlot(kOtherSlot)};
   for (LPSLOT slot : slots) {
     module.Create(slot);
@@ -228,7 +229,7 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in,
       continue;
     }
     if (inputs.OneIn(process_one_in)) {
-      ShuffleFields(module.Host(), slots[0], inputs);
+      ShuffleFields(module.Board(), slots[0], inputs);
       in_process = number + "PLUGPROCESS with fields of random texts";
       run.Step(in_process);
       e.PLUGPROCESS(slots[0]);

@@ -34,8 +34,8 @@ void RunCycles(CheckRun &run, bool with_users) {
   if (!module.IsOpen()) {
     return;
   }
-  const hosting::EntryPoints &e = module.Entry();
-  module.Host().SetRecording(false);
+  const hosting::StandInBoard &e = module.Board();
+  module.Board().Host().SetRecording(false);
   LPSLOT slot = module.OpenSlot(1);
 
   std::vector<TsBroadEnter> users;

@@ -10,22 +10,24 @@
 namespace validator {
 
 void CheckLoads(CheckRun &run) {
-  CheckedModule module(run);
-  if (!module.IsOpen()) {
-    return;
-  }
+  // Loaded, started and ended twice: with no heap size, then with one.
   // LIBMAIN and WEP answer 0 when the module refuses to start or to end.
-  run.Expect(module.StartResult() != 0, "LIBMAIN answered 0");
-  char cmdline[] = "";
-  run.Step("LIBMAIN with a heap size");
-  run.Expect(module.Entry().LIBMAIN(nullptr, 0, 4096, cmdline) != 0,
-             "LIBMAIN with a heap size of 4096 answered 0");
-  run.Step("WEP");
-  run.Expect(module.Entry().WEP(0) != 0, "WEP answered 0");
-  run.Expect(module.TotalCalls() == 0,
-             "starting and ending the module called " +
-                 std::to_string(module.TotalCalls()) +
-                 " host services; a module has no slot to call them for");
+  for (const std::uint16_t heap_size : {0, 4096}) {
+    CheckedModule module(run, heap_size);
+    if (!module.IsOpen()) {
+      return;
+    }
+    const std::string with =
+        heap_size == 0 ? ""
+                       : " with a heap size of " + std::to_string(heap_size);
+    run.Expect(module.StartResult() != 0, "LIBMAIN" + with + " answered 0");
+    run.Step("WEP");
+    run.Expect(module.Board().End() != 0, "WEP answered 0");
+    run.Expect(module.TotalCalls() == 0,
+               "starting and ending the module called " +
+                   std::to_string(module.TotalCalls()) +
+                   " host services; a module has no slot to call them for");
+  }
 }
 
 void CheckLoadTime(CheckRun &run) {
@@ -42,7 +44,7 @@ void CheckLoadTime(CheckRun &run) {
   LPSLOT slot = module.OpenSlot(1);
   module.Create(slot);
   run.Step("PLUGDESTROY");
-  module.Entry().PLUGDESTROY(slot);
+  module.Board().PLUGDESTROY(slot);
   const auto done = Clock::now();
 
   const auto load_us = duration_cast<microseconds>(loaded - start).count();

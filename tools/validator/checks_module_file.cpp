@@ -94,7 +94,7 @@ void CheckSize(CheckRun &run, CheckedModule &module, const std::string &path) {
   LPSLOT slot = module.OpenSlot(1);
   run.Step("PLUGTYPE");
   const GuardedBuffer title(PLUG_TITLE_BUFFER_SIZE);
-  const std::uint16_t type = module.Entry().PLUGTYPE(slot, title.chars());
+  const std::uint16_t type = module.Board().PLUGTYPE(slot, title.chars());
   std::string named = path;
   if ((type & 0x0FFF) == 3) {
     const std::string name(title.chars(), strnlen(title.chars(), title.size()));
@@ -103,9 +103,9 @@ void CheckSize(CheckRun &run, CheckedModule &module, const std::string &path) {
     }
   }
   run.Step("PLUGDLLSIZE");
-  const std::uint32_t answered = module.Entry().PLUGDLLSIZE(slot);
+  const std::uint32_t answered = module.Board().PLUGDLLSIZE(slot);
   run.Step("PLUGDESTROY");
-  module.Entry().PLUGDESTROY(slot);
+  module.Board().PLUGDESTROY(slot);
   if (answered == 0) {
     run.Note("PLUGDLLSIZE answers 0: the plug-in names no module file");
     return;

@@ -39,11 +39,11 @@ using TitleBuffer = WatchedBuffer<PLUG_TITLE_BUFFER_SIZE>;
 // PLUGTYPE on `slot`, judged; returns the registered object.
 void *CreateAndJudge(CheckRun &run, CheckedModule &module, LPSLOT slot,
                      const std::string &which) {
-  tarselw::Host &host = module.Host();
+  tarselw::Host &host = module.Board().Host();
   host.ClearCalls();
   TitleBuffer title;
   run.Step("PLUGTYPE on " + which);
-  const unsigned type = module.Entry().PLUGTYPE(slot, title.data());
+  const unsigned type = module.Board().PLUGTYPE(slot, title.data());
   const int registrations = CountOf(host, "TsSetPointer");
   run.Expect(registrations == 1,
              "PLUGTYPE on " + which + " called " + "TsSetPointer " +
@@ -65,10 +65,10 @@ void *CreateAndJudge(CheckRun &run, CheckedModule &module, LPSLOT slot,
 
 void DestroyAndJudge(CheckRun &run, CheckedModule &module, LPSLOT slot,
                      const std::string &which) {
-  tarselw::Host &host = module.Host();
+  tarselw::Host &host = module.Board().Host();
   void *before = host.StoredPointer(slot);
   run.Step("PLUGDESTROY on " + which);
-  module.Entry().PLUGDESTROY(slot);
+  module.Board().PLUGDESTROY(slot);
   void *after = host.StoredPointer(slot);
   // Clearing the stored pointer is the module's choice; storing a new one
   // is not.
@@ -87,7 +87,7 @@ void CheckRegistersOnce(CheckRun &run) {
   LPSLOT second = module.OpenSlot(2);
   void *a = CreateAndJudge(run, module, first, "slot 1");
   void *b = CreateAndJudge(run, module, second, "slot 2");
-  run.Expect(module.Host().StoredPointer(first) == a,
+  run.Expect(module.Board().Host().StoredPointer(first) == a,
              "PLUGTYPE on slot 2 changed what slot 1 has registered");
   run.Expect(a == nullptr || a != b, "slots 1 and 2 got the same object");
   DestroyAndJudge(run, module, first, "slot 1");
@@ -114,10 +114,10 @@ constexpr long kNoResult = -1;
 
 // What the calls are made with.
 struct NoObjectCalls {
-  NoObjectCalls(const hosting::EntryPoints &entry, LPSLOT on)
-      : e(entry), slot(on) {}
+  NoObjectCalls(const hosting::StandInBoard &board, LPSLOT on)
+      : e(board), slot(on) {}
 
-  const hosting::EntryPoints &e;
+  const hosting::StandInBoard &e;
   LPSLOT slot;
   std::vector<Answer> answers;
   TextBuffer texts[4];
@@ -237,13 +237,13 @@ void CheckNoObject(CheckRun &run) {
     return;
   }
   LPSLOT slot = module.OpenSlot(1);
-  tarselw::Host &host = module.Host();
+  tarselw::Host &host = module.Board().Host();
 
   // Each call with what a module built on the framework answers.  Another
   // module may answer otherwise; that is worth a note, not a failure,
   // since a host takes any answer for a slot with no object.  The object
   // is destroyed last.
-  NoObjectCalls calls(module.Entry(), slot);
+  NoObjectCalls calls(module.Board(), slot);
   hosting::ForEachEntryPoint([&calls]<EntryPointId id>() { Ask<id>(calls); });
   calls.Add("PLUGDESTROY(slot)", "PLUGDESTROY", kNoResult,
             [&calls] { return calls.e.PLUGDESTROY(calls.slot), kNoResult; });

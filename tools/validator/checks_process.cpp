@@ -151,7 +151,7 @@ void CheckProcess(CheckRun &run) {
   for (int i = 0; i < 2; ++i) {
     const std::string which = i == 0 ? "first" : "second";
     run.Step("PLUGPROCESS, " + which + " run");
-    results[i] = module.Entry().PLUGPROCESS(slot);
+    results[i] = module.Board().PLUGPROCESS(slot);
     std::error_code ec;
     run.Expect(fs::current_path(ec) == board,
                "the " + which + " PLUGPROCESS changed the working directory");
@@ -159,7 +159,7 @@ void CheckProcess(CheckRun &run) {
     after[i] = Tree(board);
   }
   run.Step("PLUGDESTROY");
-  module.Entry().PLUGDESTROY(slot);
+  module.Board().PLUGDESTROY(slot);
 
   run.Note("PLUGPROCESS answered " + std::to_string(results[0]) + " and " +
            std::to_string(results[1]) + "; the directory holds " +

@@ -53,7 +53,7 @@ void CheckVersionQuery(CheckRun &run) {
   if (!module.IsOpen()) {
     return;
   }
-  const hosting::EntryPoints &e = module.Entry();
+  const hosting::StandInBoard &e = module.Board();
 
   std::vector<std::uint32_t> systems = {
       0,          1,          2,          0x00000100, 0x00010000, 0x00010001,
