@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "platform/files/platform_file_system.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/plugin_module.h"
+#include "tools/hosting/stand_in_board.h"
 
 namespace {
 
@@ -66,25 +68,23 @@ public:
       std::fprintf(stderr, "%s\n", module_.Error().c_str());
       std::exit(1);
     }
-    tarselw::Host &host = tarselw::Host::Instance();
-    host.Reset();
-    host.SetRecording(false);
-    host.Board().SystemName = "Ventrik Demo Board";
-    slot_ = host.OpenSlot(1);
-    host.User(slot_).First = "Dana";
-    host.User(slot_).Middle = "K";
-    host.User(slot_).Last = "Ryder";
-    char title[PLUG_TITLE_BUFFER_SIZE];
-    module_.Entry().PLUGTYPE(slot_, title);
+    hosting::BoardSetup setup;
+    setup.settings = {};
+    setup.settings.SystemName = "Ventrik Demo Board";
+    setup.record_calls = false;
+    board_.emplace(module_, setup);
+    board_->Start();
+    tarselw::UserRecord caller;
+    caller.First = "Dana";
+    caller.Middle = "K";
+    caller.Last = "Ryder";
+    slot_ = board_->Arrive(1, caller).slot;
   }
-  ~Slot() {
-    module_.Entry().PLUGDESTROY(slot_);
-    tarselw::Host::Instance().Reset();
-  }
-  void Process() { module_.Entry().PLUGPROCESS(slot_); }
+  void Process() { board_->PLUGPROCESS(slot_); }
 
 private:
   hosting::PluginModule module_;
+  std::optional<hosting::StandInBoard> board_; // hangs up and ends
   LPSLOT slot_ = nullptr;
 };
 
