@@ -103,8 +103,9 @@ public:
                              OpenFile &opened, bool &created) noexcept = 0;
   // Takes an advisory lock of `kind` on the whole open file, which every
   // process on every machine sharing the file honours, waiting at most
-  // `wait` for others to let go (kBusy then).  Waiting callers are woken
-  // by the system when the holder lets go, not by polling.  Closing `file`
+  // `wait` for others to let go (kBusy then).  The wait borrows nothing
+  // of the process (no signal, no timer, no thread): it tries again after
+  // pauses of random length, so waiters get in by turns.  Closing `file`
   // releases it.
   virtual Error Lock(Handle file, std::chrono::milliseconds wait,
                      LockKind kind) noexcept = 0;

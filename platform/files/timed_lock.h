@@ -1,15 +1,17 @@
-// A lock request that waits in the system, for at most a given time.
+// A lock request that gives up after a given time.
 //
-// POSIX has no lock call with a time limit.  The wait is a blocking
-// request cut short by a signal from a timer of this thread alone: the
-// system wakes a waiter when the holder lets go, so waiting callers take
-// their turns as the lock is freed instead of polling for it and losing
-// to whoever happens to come by.  The module may start no thread and must
-// not disturb its host, so the timer and the signal's handler live only
-// for the wait, and the signal is one no part of the process uses: when
-// its disposition is not the default, or it is blocked in this thread, or
-// another thread is waiting this way already, the wait falls back to
-// polling with short pauses.
+// POSIX has no lock call with a time limit, and a blocking request can
+// only be cut short by a signal, which would borrow what the host owns
+// (a signal's disposition, a timer, the mask) and which the host, another
+// copy of this module or another thread may change at any moment.  So the
+// wait is a series of tries that do not wait, with pauses between them:
+// it needs nothing but the file and the thread's own sleep.
+//
+// The pauses are drawn at random (about 1 ms, longer on a share where a
+// try itself takes long), so no waiter keeps missing the moments the lock
+// comes free, and waiters take their turns in no fixed order: with many
+// waiters each gets in within a few holders' turns.  The last try is made
+// at the deadline itself, so the wait is exactly as long as it was given.
 #pragma once
 
 #include <chrono>
@@ -17,9 +19,9 @@
 namespace files {
 
 // Runs fcntl(`file`, `command`, `region`) for a lock `command` that waits
-// (F_OFD_SETLKW or F_SETLKW) with `region` a struct flock; gives up after
-// `wait`.  0 on success, else -1 with errno set (EAGAIN when the time ran
-// out).
+// (F_OFD_SETLKW or F_SETLKW) with `region` a struct flock, as a series of
+// its non-waiting form (F_OFD_SETLK or F_SETLK); gives up after `wait`.
+// 0 on success, else -1 with errno set (EAGAIN when the time ran out).
 int TimedLock(int file, int command, void *region,
               std::chrono::milliseconds wait) noexcept;
 

@@ -1,15 +1,12 @@
-// A blocking lock request with a time limit, over a one-shot timer of the
-// calling thread.
+// A lock request with a time limit: tries that do not wait, with pauses of
+// random length between them, until the deadline.
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/syscall.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/files/timed_lock.h"
 
@@ -17,123 +14,91 @@ namespace files {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
 
-// A real-time signal near the top of the range: the C library keeps the
-// first ones, and programs that use one mostly pick from the bottom.
-int WaitSignal() { return SIGRTMAX - 2; }
-
-void Woken(int) {}
-
-std::atomic<bool> waiting{false};
-
-struct timespec Span(Clock::duration d) {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d);
-  return {static_cast<time_t>(ns.count() / 1'000'000'000),
-          static_cast<long>(ns.count() % 1'000'000'000)};
-}
+// The usual pause, and the longest; a share where a try takes long gets
+// pauses of several tries' length, so that waiters do not crowd its server.
+constexpr microseconds kPause{1000};
+constexpr microseconds kLongestPause{50'000};
+constexpr int kTriesPerPause = 8;
 
 int NonBlocking(int command) {
   return command == F_OFD_SETLKW ? F_OFD_SETLK : F_SETLK;
 }
 
-// Tries without waiting, pausing 1 ms between tries, until `deadline`.
-int Polling(int file, int command, void *region, Clock::time_point deadline) {
-  for (;;) {
-    if (::fcntl(file, NonBlocking(command), region) == 0) {
-      return 0;
-    }
-    if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
-      return -1;
-    }
-    const auto now = Clock::now();
-    if (now >= deadline) {
-      errno = EAGAIN;
-      return -1;
-    }
-    const struct timespec pause = Span(std::min<Clock::duration>(
-        std::chrono::milliseconds(1), deadline - now));
-    ::nanosleep(&pause, nullptr);
-  }
-}
+bool HeldByAnother(int error) { return error == EAGAIN || error == EACCES; }
 
-// Whether the wait signal is free to use on this thread.
-bool SignalFree(int signal) {
-  struct sigaction current {};
-  if (::sigaction(signal, nullptr, &current) != 0 ||
-      (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) {
-    return false;
+// Numbers that differ between waiters and between their pauses, from a
+// seed of the clock, the waiter's stack and a count of waits: nothing of
+// the process (no shared generator, no system call) is drawn on.
+class Jitter {
+public:
+  explicit Jitter(const void *stack) {
+    static std::atomic<std::uint64_t> waits{0};
+    state_ =
+        static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()) ^
+        (reinterpret_cast<std::uintptr_t>(stack) << 16) ^
+        (waits.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull);
+    state_ |= 1;
   }
-  sigset_t blocked;
-  return ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 &&
-         sigismember(&blocked, signal) == 0;
-}
+  // A pause between half and one and a half times `usual`.
+  Clock::duration Pause(Clock::duration usual) {
+    state_ ^= state_ << 13; // xorshift64
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    const auto span = static_cast<std::uint64_t>(usual.count());
+    return usual / 2 +
+           Clock::duration(static_cast<Clock::rep>(state_ % (span + 1)));
+  }
 
-int Blocking(int file, int command, void *region, Clock::time_point deadline) {
-  const int signal = WaitSignal();
-  if (!SignalFree(signal)) {
-    return Polling(file, command, region, deadline);
-  }
-  struct sigaction woken {
-  }, previous{};
-  woken.sa_handler = Woken; // no SA_RESTART: the signal ends the wait
-  sigemptyset(&woken.sa_mask);
-  if (::sigaction(signal, &woken, &previous) != 0) {
-    return Polling(file, command, region, deadline);
-  }
-  struct sigevent event {};
-  event.sigev_notify = SIGEV_THREAD_ID;
-  event.sigev_signo = signal;
-  event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
-  timer_t timer{};
-  int result = -1;
-  if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) {
-    ::sigaction(signal, &previous, nullptr);
-    return Polling(file, command, region, deadline);
-  }
-  for (;;) {
-    const auto now = Clock::now();
-    if (now >= deadline) {
-      errno = EAGAIN;
-      break;
-    }
-    // Armed again on each round: another signal may have cut the wait.
-    struct itimerspec when {};
-    when.it_value = Span(deadline - now);
-    if (::timer_settime(timer, 0, &when, nullptr) != 0) {
-      result = Polling(file, command, region, deadline);
-      break;
-    }
-    result = ::fcntl(file, command, region);
-    if (result == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  const int error = errno;
-  ::timer_delete(timer); // no signal comes after this
-  ::sigaction(signal, &previous, nullptr);
-  errno = error;
-  return result;
+private:
+  std::uint64_t state_;
+};
+
+void Sleep(Clock::duration d) {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d);
+  struct timespec pause {
+    static_cast<time_t>(ns.count() / 1'000'000'000),
+        static_cast<long>(ns.count() % 1'000'000'000)
+  };
+  // A signal of the host's may cut it short: the caller's loop looks at
+  // the clock again, so the rest of the pause is simply skipped.
+  ::nanosleep(&pause, nullptr);
 }
 
 } // namespace
 
 int TimedLock(int file, int command, void *region,
               std::chrono::milliseconds wait) noexcept {
-  if (::fcntl(file, NonBlocking(command), region) == 0) {
+  const int attempt = NonBlocking(command);
+  auto before = Clock::now();
+  if (::fcntl(file, attempt, region) == 0) {
     return 0;
   }
-  if ((errno != EAGAIN && errno != EACCES) || wait.count() <= 0) {
+  if (!HeldByAnother(errno) || wait.count() <= 0) {
     return -1;
   }
-  const auto deadline = Clock::now() + wait;
-  if (waiting.exchange(true)) {
-    return Polling(file, command, region, deadline);
+  const auto deadline = before + wait;
+  Jitter jitter(&before);
+  Clock::duration usual = kPause;
+  for (;;) {
+    const auto now = Clock::now();
+    usual = std::clamp<Clock::duration>(kTriesPerPause * (now - before), kPause,
+                                        kLongestPause);
+    if (now >= deadline) {
+      errno = EAGAIN;
+      return -1;
+    }
+    // The last pause ends at the deadline, and one more try is made there.
+    Sleep(std::min<Clock::duration>(jitter.Pause(usual), deadline - now));
+    before = Clock::now();
+    if (::fcntl(file, attempt, region) == 0) {
+      return 0;
+    }
+    if (!HeldByAnother(errno) && errno != EINTR) {
+      return -1;
+    }
   }
-  const int result = Blocking(file, command, region, deadline);
-  const int error = errno;
-  waiting = false;
-  errno = error;
-  return result;
 }
 
 } // namespace files
