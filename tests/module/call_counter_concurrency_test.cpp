@@ -24,9 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-constexpr int kHosts = 8;
-constexpr int kCallsEach = 50;
-
 bool CanRenameHosts() {
   return ::geteuid() == 0 &&
          std::system("unshare -u true >/dev/null 2>&1") == 0;
@@ -47,10 +44,13 @@ std::vector<long long> CountsShown(const std::string &output) {
   return counts;
 }
 
-TEST(CallCounterConcurrencyTest, EveryCallOfManyHostsIsCountedOnce) {
+// Runs `host_count` sessions of `calls_each` calls at once on one board: each
+// ends with status 0 (every call saved: none waited its bound out while
+// others passed), and every caller was shown a count of its own.
+void EveryCallIsCountedOnce(int host_count, int calls_each) {
   BoardDirectory board;
   std::string events;
-  for (int i = 0; i < kCallsEach; ++i) {
+  for (int i = 0; i < calls_each; ++i) {
     events += " -e 'call 1 --first Pat --last Lee' -e 'hangup 1'";
   }
   const bool rename_hosts = CanRenameHosts();
@@ -60,7 +60,7 @@ TEST(CallCounterConcurrencyTest, EveryCallOfManyHostsIsCountedOnce) {
   }
   const std::string program = std::string(VENTRIK_BUILD_DIR) + "/ventrik-host";
   std::vector<FILE *> hosts;
-  for (int i = 0; i < kHosts; ++i) {
+  for (int i = 0; i < host_count; ++i) {
     std::string command = "'" + program + "' session -C '" +
                           board.Path().string() + "'" + events + " 2>&1";
     if (rename_hosts && i % 2 == 1) {
@@ -82,11 +82,11 @@ TEST(CallCounterConcurrencyTest, EveryCallOfManyHostsIsCountedOnce) {
     }
     EXPECT_EQ(::pclose(pipe), 0) << output;
     const std::vector<long long> counts = CountsShown(output);
-    EXPECT_EQ(counts.size(), static_cast<std::size_t>(kCallsEach)) << output;
+    EXPECT_EQ(counts.size(), static_cast<std::size_t>(calls_each)) << output;
     shown.insert(shown.end(), counts.begin(), counts.end());
   }
 
-  constexpr int kCalls = kHosts * kCallsEach;
+  const int kCalls = host_count * calls_each;
   std::sort(shown.begin(), shown.end());
   std::vector<long long> expected(kCalls);
   for (int i = 0; i < kCalls; ++i) {
@@ -97,6 +97,15 @@ TEST(CallCounterConcurrencyTest, EveryCallOfManyHostsIsCountedOnce) {
             std::to_string(kCalls) + ",\"Pat  Lee\"");
   EXPECT_THAT(board.Names(), ElementsAre("call_cnt.cfg", "call_cnt.cfg.lock"))
       << "no temporary file left";
+}
+
+TEST(CallCounterConcurrencyTest, EveryCallOfManyHostsIsCountedOnce) {
+  EveryCallIsCountedOnce(8, 50);
+}
+
+// Many more waiters than cores, all at once: each waiter gets its turn.
+TEST(CallCounterConcurrencyTest, SixtyFourHostsBackToBackAllGetTheirTurn) {
+  EveryCallIsCountedOnce(64, 4);
 }
 
 } // namespace
