@@ -2,10 +2,13 @@
 // every dialog begun with TsNewDialog is shown with TsExecDialog before the
 // request returns, every item is added to a dialog begun, and every item
 // lies within its dialog's area.  Items may overlap (a frame lies under
-// its texts), and a request may show no window at all.
+// its texts), and a request may show no window at all.  Every request of a
+// slot is made, and every path of presses the windows they show offer
+// (window_presses.h).
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
 #include "tools/validator/limits.h"
+#include "tools/validator/window_presses.h"
 
 namespace validator {
 namespace {
@@ -101,7 +105,12 @@ public:
   }
 
 private:
+  // A path made afresh meets the faults before its presses again: each is
+  // told once.
   void Fault(const std::string &what) {
+    if (!told_.insert(what).second) {
+      return;
+    }
     if (++faults_ <= static_cast<int>(kShownFindings)) {
       run_.Fail(what);
     }
@@ -110,6 +119,7 @@ private:
   CheckRun &run_;
   std::string request_;
   std::optional<Begun> begun_;
+  std::set<std::string> told_;
   int faults_ = 0;
 };
 
@@ -128,54 +138,41 @@ void CheckDialogs(CheckRun &run) {
       watch.Call(call);
     }
   });
+  WindowPresses presses(
+      module, slot,
+      [&](const std::string &name) {
+        watch.Request(name);
+        run.Step(name);
+      },
+      [&] { watch.Returned(); });
   const hosting::StandInBoard &e = module.Board();
-  const auto in = [&](const char *name) {
-    watch.Request(name);
-    run.Step(name);
-  };
-  in("PLUGTYPE");
-  module.Create(slot, "");
-  watch.Returned();
-  in("PLUGPROCESS");
-  e.PLUGPROCESS(slot);
-  watch.Returned();
-  in("PLUGBROADCAST");
-  std::vector<std::uint8_t> enter =
+  presses.Make("PLUGTYPE", [&] { module.Create(slot, ""); });
+  const std::vector<std::uint8_t> enter =
       EnterMessage(Announcement(9, 4343, kSlot + 1, "oberg"));
   const GuardedBuffer message(enter.size());
   std::memcpy(message.data(), enter.data(), enter.size());
-  e.PLUGBROADCAST(slot, message.data(),
-                  static_cast<std::uint16_t>(message.size()));
-  watch.Returned();
-  in("PLUGDIALOG");
-  e.PLUGDIALOG(slot, 1);
-  watch.Returned();
-  in("PLUGBUTTON");
-  e.PLUGBUTTON(slot, 1);
-  watch.Returned();
-  in("PLUGMOUSE");
-  e.PLUGMOUSE(slot, 1, 10, 10);
-  watch.Returned();
-  in("PLUGACTIVATE");
-  e.PLUGACTIVATE(slot, 1);
-  watch.Returned();
-  in("PLUGRESIZE");
-  e.PLUGRESIZE(slot, 640, 480);
-  watch.Returned();
   // Ends at a guard page, as a host's buffer may: a read past it faults
   // the same way in every build.
   const GuardedBuffer command(4);
   std::memcpy(command.data(), "LOOK", 4);
-  in("PLUGCOMMAND");
-  e.PLUGCOMMAND(slot, command.data(), 4);
-  watch.Returned();
-  in("PLUGRECEIVE");
-  e.PLUGRECEIVE(slot, command.data(), 4, 4343);
-  watch.Returned();
-  in("PLUGDESTROY");
-  e.PLUGDESTROY(slot);
-  watch.Returned();
+  const int paths = presses.MakeAndFollow({
+      {"PLUGPROCESS", [&] { e.PLUGPROCESS(slot); }},
+      {"PLUGBROADCAST",
+       [&] {
+         e.PLUGBROADCAST(slot, message.data(),
+                         static_cast<std::uint16_t>(message.size()));
+       }},
+      {"PLUGDIALOG", [&] { e.PLUGDIALOG(slot, 1); }},
+      {"PLUGBUTTON", [&] { e.PLUGBUTTON(slot, 1); }},
+      {"PLUGMOUSE", [&] { e.PLUGMOUSE(slot, 1, 10, 10); }},
+      {"PLUGACTIVATE", [&] { e.PLUGACTIVATE(slot, 1); }},
+      {"PLUGRESIZE", [&] { e.PLUGRESIZE(slot, 640, 480); }},
+      {"PLUGCOMMAND", [&] { e.PLUGCOMMAND(slot, command.data(), 4); }},
+      {"PLUGRECEIVE", [&] { e.PLUGRECEIVE(slot, command.data(), 4, 4343); }},
+  });
+  presses.Make("PLUGDESTROY", [&] { e.PLUGDESTROY(slot); });
   module.WatchCalls(nullptr);
+  run.Note(PathsPressed(paths));
   watch.Summary();
 }
 

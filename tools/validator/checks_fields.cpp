@@ -1,7 +1,8 @@
 // The caller's fields and the board's settings at their limits: every text
 // as long as any limit lets the host write (so a getter writes exactly as
 // many characters as it is asked for, and a NUL), every number at its
-// largest, through PLUGTYPE, PLUGPROCESS and the other requests of a slot.
+// largest, through PLUGTYPE, PLUGPROCESS and the other requests of a slot,
+// and through every path of presses the windows they show offer.
 //
 // A module that asks for more than its buffer holds overruns it.  On the
 // instrumented copy the sanitizer sees the write and the check names the
@@ -15,6 +16,7 @@
 #include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
+#include "tools/validator/window_presses.h"
 
 namespace validator {
 namespace {
@@ -115,44 +117,41 @@ void CheckFieldLimits(CheckRun &run) {
       run.Step(text + " during " + request);
     }
   });
+  WindowPresses presses(
+      module, slot,
+      [&](const std::string &name) {
+        request = name;
+        run.Step(name);
+      },
+      nullptr);
   const hosting::StandInBoard &e = module.Board();
-  const auto in = [&](const char *name) {
-    request = name;
-    run.Step(name);
-  };
-  in("PLUGTYPE");
-  module.Create(slot, "");
-  in("PLUGPROCESS");
-  e.PLUGPROCESS(slot);
-  in("PLUGBROADCAST");
+  presses.Make("PLUGTYPE", [&] { module.Create(slot, ""); });
   std::vector<std::uint8_t> enter = FullEnter();
   const GuardedBuffer message(enter.size());
   std::memcpy(message.data(), enter.data(), enter.size());
-  e.PLUGBROADCAST(slot, message.data(),
-                  static_cast<std::uint16_t>(message.size()));
-  in("PLUGDIALOG");
-  e.PLUGDIALOG(slot, 1);
-  in("PLUGBUTTON");
-  e.PLUGBUTTON(slot, 1);
-  in("PLUGMOUSE");
-  e.PLUGMOUSE(slot, 1, 10, 10);
-  in("PLUGACTIVATE");
-  e.PLUGACTIVATE(slot, 1);
-  in("PLUGRESIZE");
-  e.PLUGRESIZE(slot, 640, 480);
   // Ends at a guard page, as a host's buffer may: a read past it faults
   // the same way in every build.
   const GuardedBuffer command(4);
   std::memcpy(command.data(), "LOOK", 4);
-  in("PLUGCOMMAND");
-  e.PLUGCOMMAND(slot, command.data(), 4);
-  in("PLUGRECEIVE");
-  e.PLUGRECEIVE(slot, command.data(), 4, 4242);
-  in("PLUGPROCESS, again");
-  e.PLUGPROCESS(slot);
-  in("PLUGDESTROY");
-  e.PLUGDESTROY(slot);
+  const int paths = presses.MakeAndFollow({
+      {"PLUGPROCESS", [&] { e.PLUGPROCESS(slot); }},
+      {"PLUGBROADCAST",
+       [&] {
+         e.PLUGBROADCAST(slot, message.data(),
+                         static_cast<std::uint16_t>(message.size()));
+       }},
+      {"PLUGDIALOG", [&] { e.PLUGDIALOG(slot, 1); }},
+      {"PLUGBUTTON", [&] { e.PLUGBUTTON(slot, 1); }},
+      {"PLUGMOUSE", [&] { e.PLUGMOUSE(slot, 1, 10, 10); }},
+      {"PLUGACTIVATE", [&] { e.PLUGACTIVATE(slot, 1); }},
+      {"PLUGRESIZE", [&] { e.PLUGRESIZE(slot, 640, 480); }},
+      {"PLUGCOMMAND", [&] { e.PLUGCOMMAND(slot, command.data(), 4); }},
+      {"PLUGRECEIVE", [&] { e.PLUGRECEIVE(slot, command.data(), 4, 4242); }},
+      {"PLUGPROCESS, again", [&] { e.PLUGPROCESS(slot); }},
+  });
+  presses.Make("PLUGDESTROY", [&] { e.PLUGDESTROY(slot); });
   module.WatchCalls(nullptr);
+  run.Note(PathsPressed(paths));
 }
 
 } // namespace validator

@@ -42,6 +42,12 @@ inline constexpr int kThoroughFuzzRecreateOneIn = 400;
 inline constexpr int kFuzzProcessOneIn = 500;
 inline constexpr int kThoroughFuzzProcessOneIn = 5'000;
 
+// The paths the checks press after a request that shows a window
+// (window_presses.h): at most so many presses deep, and so many paths for
+// each request.
+inline constexpr std::size_t kMaxPresses = 3;
+inline constexpr int kMaxPaths = 12;
+
 // A check that finds more shows the first ones only.
 inline constexpr std::size_t kShownFindings = 10;
 // The version query makes many calls that share a fault; the first few
