@@ -1,6 +1,7 @@
 // A seeded stream of random broadcasts, commands and received messages,
 // and now and then a PLUGPROCESS with the caller's fields and the board's
-// texts of random contents and lengths.
+// texts of random contents and lengths, its window answered with a press
+// the inputs choose (and the windows that press shows, to the bound).
 //
 // The inputs follow the broadcast layout often enough to reach the list
 // handling (whole records, MultiIDs from a small pool so leaves find their
@@ -9,6 +10,7 @@
 // Each input ends where an inaccessible page begins.  The same
 // seed gives the same inputs, so a failure replays with --seed.
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
 #include "tools/validator/limits.h"
+#include "tools/validator/window_presses.h"
 
 namespace validator {
 namespace {
@@ -218,6 +221,17 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in,
       }
     }
   });
+  // A window a PLUGPROCESS shows is answered as a caller might, a press
+  // the inputs choose at each window, so its buttons' paths meet random
+  // fields too.
+  WindowPresses presses(
+      module, slots[0],
+      [&](const std::string &name) {
+        in_process = name;
+        run.Step(name);
+      },
+      nullptr);
+  int pressed = 0;
   for (int i = 1; i <= count; ++i) {
     LPSLOT slot = slots[inputs.Below(4) == 0 ? 1 : 0];
     const std::string number = "input " + std::to_string(i) + ": ";
@@ -230,9 +244,14 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in,
     }
     if (inputs.OneIn(process_one_in)) {
       ShuffleFields(module.Board(), slots[0], inputs);
-      in_process = number + "PLUGPROCESS with fields of random texts";
-      run.Step(in_process);
-      e.PLUGPROCESS(slots[0]);
+      const std::string process =
+          number + "PLUGPROCESS with fields of random texts";
+      if (const std::optional<tarselw::Dialog> window =
+              presses.Make(process, [&] { e.PLUGPROCESS(slots[0]); })) {
+        pressed += presses.PressOne(process, *window, [&](std::size_t n) {
+          return static_cast<std::size_t>(inputs.Below(n));
+        });
+      }
       in_process.clear();
       ++processes;
       continue;
@@ -274,7 +293,8 @@ void Fuzz(CheckRun &run, const char *check, int count, int recreate_one_in,
   run.Note(std::to_string(broadcasts) + " broadcasts, " +
            std::to_string(commands) + " commands, " + std::to_string(receives) +
            " received messages, " + std::to_string(processes) +
-           " PLUGPROCESS with random fields, " + std::to_string(recreated) +
+           " PLUGPROCESS with random fields, " + std::to_string(pressed) +
+           " presses of their windows, " + std::to_string(recreated) +
            " objects recreated");
   for (LPSLOT slot : slots) {
     run.Step("PLUGDESTROY");
