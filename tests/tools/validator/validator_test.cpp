@@ -226,6 +226,27 @@ const Broken kBroken[] = {
      {{"dialogs", "failed"}},
      {"PLUGPROCESS added TsItemStatic \"Nowhere\" at (5, 5) size 100x8 with "
       "no dialog begun"}},
+    // The same faults on a button's path only, named by the path: a
+    // getter in Button, an item outside the window a button shows, a
+    // window a button begins and never shows.
+    {"broken-field-in-button.so",
+     "--seed 1",
+     {{"field-limits", "failed"}},
+     {"TsGetUserFirst(limit 20) overran the module's buffer during "
+      "PLUGPROCESS \u2192 button 100 \"Deposit 10 min\" \u2192 PLUGBUTTON "
+      "(AddressSanitizer: stack-buffer-overflow, WRITE of size"}},
+    {"broken-item-outside-receipt.so",
+     "--seed 1",
+     {{"dialogs", "failed"}},
+     {"PLUGPROCESS \u2192 button 100 \"Deposit 10 min\" \u2192 PLUGBUTTON "
+      "added TsItemStatic \"10 min deposited\" at (5, 60) size 110x8, which "
+      "reaches outside its dialog \"Receipt\" of 120x40"}},
+    {"broken-receipt-not-shown.so",
+     "--seed 1",
+     {{"dialogs", "failed"}},
+     {"PLUGPROCESS \u2192 button 100 \"Deposit 10 min\" \u2192 PLUGBUTTON "
+      "began the dialog \"Receipt\" (TsNewDialog) and returned without "
+      "showing it (TsExecDialog)"}},
     // The module file: no version resource, a description the host does
     // not take, a size that is not the file's.
     {"broken-no-resource.so",
