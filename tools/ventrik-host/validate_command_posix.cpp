@@ -69,8 +69,13 @@ Command AddValidateCommand(CLI::App &app) {
   CLI::App *sub = app.add_subcommand(
       "validate",
       "Run named checks on a plug-in module, each in a child process with "
-      "a time limit, and report each one.  Exit status 0 when every check "
-      "passed or was skipped, 1 when one failed, crashed or timed out.");
+      "a time limit, and report each one.  After each request that shows "
+      "a window, the checks press each of its buttons and close it, and "
+      "follow the windows shown, at most " +
+          std::to_string(validator::kMaxPresses) + " presses deep and " +
+          std::to_string(validator::kMaxPaths) +
+          " paths a request.  Exit status 0 when every check passed or was "
+          "skipped, 1 when one failed, crashed or timed out.");
   sub->add_option("module", options->module_path, "The plug-in module to check")
       ->capture_default_str();
   sub->add_option("--level", options->level,
