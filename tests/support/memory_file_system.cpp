@@ -1,56 +1,13 @@
-// An in-memory file system for tests, which fails or stops on request.
-#include "tests/support/test_file_system.h"
+// An in-memory file system for tests, which remembers what a power loss
+// would leave.
+#include "tests/support/memory_file_system.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace files {
 
-const char *StepName(Step step) noexcept {
-  switch (step) {
-  case Step::kFind:
-    return "Find";
-  case Step::kFollowLink:
-    return "FollowLink";
-  case Step::kOpen:
-    return "Open";
-  case Step::kOpenOrCreate:
-    return "OpenOrCreate";
-  case Step::kLock:
-    return "Lock";
-  case Step::kRead:
-    return "Read";
-  case Step::kCreate:
-    return "Create";
-  case Step::kWrite:
-    return "Write";
-  case Step::kWriteAt:
-    return "WriteAt";
-  case Step::kTruncate:
-    return "Truncate";
-  case Step::kSync:
-    return "Sync";
-  case Step::kClose:
-    return "Close";
-  case Step::kReplace:
-    return "Replace";
-  case Step::kSyncDirectory:
-    return "SyncDirectory";
-  case Step::kRemove:
-    return "Remove";
-  case Step::kSameFile:
-    return "SameFile";
-  case Step::kPresence:
-    return "Presence";
-  case Step::kSetOwner:
-    return "SetOwner";
-  case Step::kSetMode:
-    return "SetMode";
-  }
-  return "?";
-}
-
-void TestFileSystem::Put(const std::string &path, std::string contents) {
+void MemoryFileSystem::Put(const std::string &path, std::string contents) {
   auto inode = std::make_shared<Inode>();
   inode->data = contents;
   inode->synced = std::move(contents);
@@ -58,27 +15,27 @@ void TestFileSystem::Put(const std::string &path, std::string contents) {
   synced_names_[path] = inode;
 }
 
-void TestFileSystem::SymbolicLink(const std::string &link,
+void MemoryFileSystem::SymbolicLink(const std::string &link,
                                   const std::string &target) {
   links_[link] = target;
 }
 
-void TestFileSystem::HardLink(const std::string &path,
+void MemoryFileSystem::HardLink(const std::string &path,
                               const std::string &link) {
   names_[link] = names_.at(path);
   synced_names_[link] = names_.at(path);
 }
 
-void TestFileSystem::SetOwner(const std::string &path, std::uint32_t owner) {
+void MemoryFileSystem::SetOwner(const std::string &path, std::uint32_t owner) {
   names_.at(path)->owner = owner;
 }
 
-void TestFileSystem::SetReadOnly(const std::string &path) {
+void MemoryFileSystem::SetReadOnly(const std::string &path) {
   names_.at(path)->read_only = true;
 }
 
 std::optional<std::string>
-TestFileSystem::Contents(const std::string &path) const {
+MemoryFileSystem::Contents(const std::string &path) const {
   const auto it = names_.find(path);
   if (it == names_.end()) {
     return std::nullopt;
@@ -86,7 +43,7 @@ TestFileSystem::Contents(const std::string &path) const {
   return it->second->data;
 }
 
-std::vector<std::string> TestFileSystem::Names() const {
+std::vector<std::string> MemoryFileSystem::Names() const {
   std::vector<std::string> out;
   for (const auto &entry : names_) {
     out.push_back(entry.first);
@@ -94,17 +51,8 @@ std::vector<std::string> TestFileSystem::Names() const {
   return out;
 }
 
-void TestFileSystem::FailAt(Step step, int times, Error error) {
-  auto &queue = failures_[step];
-  queue.insert(queue.begin(), static_cast<std::size_t>(times), error);
-}
-
-void TestFileSystem::StopAfter(int operations) {
-  operations_left_ = operations;
-}
-
 std::optional<std::string>
-TestFileSystem::AfterPowerLoss(const std::string &path,
+MemoryFileSystem::AfterPowerLoss(const std::string &path,
                                bool unsynced_names_kept) const {
   const Directory &names = unsynced_names_kept ? names_ : synced_names_;
   const auto it = names.find(path);
@@ -114,50 +62,24 @@ TestFileSystem::AfterPowerLoss(const std::string &path,
   return it->second->synced;
 }
 
-Error TestFileSystem::Proceed(Step step) noexcept {
-  try {
-    steps_.push_back(step);
-  } catch (...) {
-  }
-  if (!stopped_ && operations_left_ == 0) {
-    stopped_ = true;
-  }
-  if (stopped_) {
-    return Error::kFailed;
-  }
-  if (operations_left_ > 0) {
-    --operations_left_;
-  }
-  auto it = failures_.find(step);
-  if (it != failures_.end() && !it->second.empty()) {
-    const Error error = it->second.back();
-    it->second.pop_back();
-    return error;
-  }
-  return Error::kNone;
-}
-
-TestFileSystem::OpenedInode *TestFileSystem::Opened(Handle file) noexcept {
+MemoryFileSystem::OpenedInode *MemoryFileSystem::Opened(Handle file) noexcept {
   const auto it = open_.find(file);
   return it == open_.end() ? nullptr : &it->second;
 }
 
-Handle TestFileSystem::Keep(std::shared_ptr<Inode> inode) {
+Handle MemoryFileSystem::Keep(std::shared_ptr<Inode> inode) {
   open_[next_handle_] = OpenedInode{std::move(inode), 0};
   return next_handle_++;
 }
 
-std::size_t TestFileSystem::Links(const std::shared_ptr<Inode> &inode) const {
+std::size_t MemoryFileSystem::Links(const std::shared_ptr<Inode> &inode) const {
   return static_cast<std::size_t>(
       std::count_if(names_.begin(), names_.end(),
                     [&](const auto &entry) { return entry.second == inode; }));
 }
 
-Error TestFileSystem::Find(const std::string &path, Place &place) noexcept {
+Error MemoryFileSystem::Find(const std::string &path, Place &place) noexcept {
   place = Place{};
-  if (const Error error = Proceed(Step::kFind); error != Error::kNone) {
-    return error;
-  }
   try {
     place.name = path;
     place.exists = names_.count(path) != 0;
@@ -169,10 +91,7 @@ Error TestFileSystem::Find(const std::string &path, Place &place) noexcept {
   return Error::kNone;
 }
 
-Error TestFileSystem::FollowLink(Place &place) noexcept {
-  if (const Error error = Proceed(Step::kFollowLink); error != Error::kNone) {
-    return error;
-  }
+Error MemoryFileSystem::FollowLink(Place &place) noexcept {
   const auto link = links_.find(place.name);
   if (link == links_.end() || names_.count(link->second) == 0) {
     return Error::kUntrustedLink; // never to a missing file
@@ -186,12 +105,9 @@ Error TestFileSystem::FollowLink(Place &place) noexcept {
   return Error::kNone;
 }
 
-Error TestFileSystem::Open(const Place &, const std::string &name,
+Error MemoryFileSystem::Open(const Place &, const std::string &name,
                            OpenFile &opened) noexcept {
   opened = OpenFile{};
-  if (const Error error = Proceed(Step::kOpen); error != Error::kNone) {
-    return error;
-  }
   if (links_.count(name) != 0) {
     return Error::kIsLink;
   }
@@ -209,7 +125,7 @@ Error TestFileSystem::Open(const Place &, const std::string &name,
   return Error::kNone;
 }
 
-void TestFileSystem::Describe(const std::shared_ptr<Inode> &inode,
+void MemoryFileSystem::Describe(const std::shared_ptr<Inode> &inode,
                               OpenFile &opened) const {
   opened.mode = inode->read_only ? 0444 : inode->mode;
   opened.size = inode->data.size();
@@ -220,13 +136,10 @@ void TestFileSystem::Describe(const std::shared_ptr<Inode> &inode,
   opened.inode = reinterpret_cast<std::uintptr_t>(inode.get());
 }
 
-Error TestFileSystem::OpenOrCreate(const Place &, const std::string &name,
+Error MemoryFileSystem::OpenOrCreate(const Place &, const std::string &name,
                                    OpenFile &opened, bool &created) noexcept {
   opened = OpenFile{};
   created = false;
-  if (const Error error = Proceed(Step::kOpenOrCreate); error != Error::kNone) {
-    return error;
-  }
   try {
     auto it = names_.find(name);
     if (it == names_.end()) {
@@ -246,19 +159,13 @@ Error TestFileSystem::OpenOrCreate(const Place &, const std::string &name,
   return Error::kNone;
 }
 
-Error TestFileSystem::Lock(Handle file, std::chrono::milliseconds,
+Error MemoryFileSystem::Lock(Handle file, std::chrono::milliseconds,
                            LockKind) noexcept {
-  if (const Error error = Proceed(Step::kLock); error != Error::kNone) {
-    return error;
-  }
   return Opened(file) ? Error::kNone : Error::kFailed;
 }
 
-Error TestFileSystem::SameFile(const Place &, const std::string &name,
+Error MemoryFileSystem::SameFile(const Place &, const std::string &name,
                                const OpenFile &file) noexcept {
-  if (const Error error = Proceed(Step::kSameFile); error != Error::kNone) {
-    return error;
-  }
   const auto it = names_.find(name);
   if (it == names_.end()) {
     return Error::kMissing;
@@ -268,20 +175,14 @@ Error TestFileSystem::SameFile(const Place &, const std::string &name,
              : Error::kChanged;
 }
 
-Error TestFileSystem::Presence(const Place &,
+Error MemoryFileSystem::Presence(const Place &,
                                const std::string &name) noexcept {
-  if (const Error error = Proceed(Step::kPresence); error != Error::kNone) {
-    return error;
-  }
   return names_.count(name) != 0 || links_.count(name) != 0 ? Error::kExists
                                                             : Error::kMissing;
 }
 
-Error TestFileSystem::SetOwner(Handle file, std::uint32_t owner,
+Error MemoryFileSystem::SetOwner(Handle file, std::uint32_t owner,
                                std::uint32_t group) noexcept {
-  if (const Error error = Proceed(Step::kSetOwner); error != Error::kNone) {
-    return error;
-  }
   OpenedInode *f = Opened(file);
   if (f == nullptr) {
     return Error::kFailed;
@@ -291,10 +192,7 @@ Error TestFileSystem::SetOwner(Handle file, std::uint32_t owner,
   return Error::kNone;
 }
 
-Error TestFileSystem::SetMode(Handle file, unsigned mode) noexcept {
-  if (const Error error = Proceed(Step::kSetMode); error != Error::kNone) {
-    return error;
-  }
+Error MemoryFileSystem::SetMode(Handle file, unsigned mode) noexcept {
   OpenedInode *f = Opened(file);
   if (f == nullptr) {
     return Error::kFailed;
@@ -303,12 +201,9 @@ Error TestFileSystem::SetMode(Handle file, unsigned mode) noexcept {
   return Error::kNone;
 }
 
-Error TestFileSystem::Read(Handle file, char *buffer, std::size_t size,
+Error MemoryFileSystem::Read(Handle file, char *buffer, std::size_t size,
                            std::size_t &got) noexcept {
   got = 0;
-  if (const Error error = Proceed(Step::kRead); error != Error::kNone) {
-    return error;
-  }
   OpenedInode *f = Opened(file);
   if (f == nullptr) {
     return Error::kFailed;
@@ -325,12 +220,9 @@ Error TestFileSystem::Read(Handle file, char *buffer, std::size_t size,
   return Error::kNone;
 }
 
-Error TestFileSystem::CreateExclusive(const Place &, const std::string &name,
+Error MemoryFileSystem::CreateExclusive(const Place &, const std::string &name,
                                       unsigned mode, Handle &file) noexcept {
   file = kNoFile;
-  if (const Error error = Proceed(Step::kCreate); error != Error::kNone) {
-    return error;
-  }
   if (directory_read_only_) {
     return Error::kNoAccess;
   }
@@ -348,11 +240,8 @@ Error TestFileSystem::CreateExclusive(const Place &, const std::string &name,
   return Error::kNone;
 }
 
-Error TestFileSystem::Write(Handle file, const char *data,
+Error MemoryFileSystem::Write(Handle file, const char *data,
                             std::size_t size) noexcept {
-  if (const Error error = Proceed(Step::kWrite); error != Error::kNone) {
-    return error;
-  }
   OpenedInode *f = Opened(file);
   if (f == nullptr) {
     return Error::kFailed;
@@ -364,16 +253,13 @@ Error TestFileSystem::Write(Handle file, const char *data,
   return error;
 }
 
-Error TestFileSystem::WriteAt(Handle file, std::uint64_t offset,
+Error MemoryFileSystem::WriteAt(Handle file, std::uint64_t offset,
                               const char *data, std::size_t size) noexcept {
-  if (const Error error = Proceed(Step::kWriteAt); error != Error::kNone) {
-    return error;
-  }
   OpenedInode *f = Opened(file);
   return f == nullptr ? Error::kFailed : Store(*f, offset, data, size);
 }
 
-Error TestFileSystem::Store(OpenedInode &f, std::uint64_t offset,
+Error MemoryFileSystem::Store(OpenedInode &f, std::uint64_t offset,
                             const char *data, std::size_t size) noexcept {
   try {
     std::string &contents = f.inode->data;
@@ -388,10 +274,7 @@ Error TestFileSystem::Store(OpenedInode &f, std::uint64_t offset,
   return Error::kNone;
 }
 
-Error TestFileSystem::Truncate(Handle file, std::uint64_t size) noexcept {
-  if (const Error error = Proceed(Step::kTruncate); error != Error::kNone) {
-    return error;
-  }
+Error MemoryFileSystem::Truncate(Handle file, std::uint64_t size) noexcept {
   OpenedInode *f = Opened(file);
   if (f == nullptr) {
     return Error::kFailed;
@@ -404,10 +287,7 @@ Error TestFileSystem::Truncate(Handle file, std::uint64_t size) noexcept {
   return Error::kNone;
 }
 
-Error TestFileSystem::Sync(Handle file) noexcept {
-  if (const Error error = Proceed(Step::kSync); error != Error::kNone) {
-    return error;
-  }
+Error MemoryFileSystem::Sync(Handle file) noexcept {
   OpenedInode *f = Opened(file);
   if (f == nullptr) {
     return Error::kFailed;
@@ -420,28 +300,17 @@ Error TestFileSystem::Sync(Handle file) noexcept {
   return Error::kNone;
 }
 
-Error TestFileSystem::Close(Handle file) noexcept {
+Error MemoryFileSystem::Close(Handle file) noexcept {
   if (file == kDirectory) {
     const bool was_open = directory_open_;
     directory_open_ = false;
     return was_open ? Error::kNone : Error::kFailed;
   }
-  const Error error = Proceed(Step::kClose);
-  if (stopped_) {
-    return Error::kFailed;
-  }
-  // As on POSIX, the handle is gone even when closing reports an error.
-  if (open_.erase(file) != 1) {
-    return Error::kFailed;
-  }
-  return error;
+  return open_.erase(file) == 1 ? Error::kNone : Error::kFailed;
 }
 
-Error TestFileSystem::Replace(const Place &place,
+Error MemoryFileSystem::Replace(const Place &place,
                               const std::string &from) noexcept {
-  if (const Error error = Proceed(Step::kReplace); error != Error::kNone) {
-    return error;
-  }
   const auto it = names_.find(from);
   if (it == names_.end()) {
     return Error::kMissing;
@@ -456,11 +325,7 @@ Error TestFileSystem::Replace(const Place &place,
   return Error::kNone;
 }
 
-Error TestFileSystem::SyncDirectory(const Place &) noexcept {
-  if (const Error error = Proceed(Step::kSyncDirectory);
-      error != Error::kNone) {
-    return error;
-  }
+Error MemoryFileSystem::SyncDirectory(const Place &) noexcept {
   try {
     synced_names_ = names_;
   } catch (...) {
@@ -469,11 +334,8 @@ Error TestFileSystem::SyncDirectory(const Place &) noexcept {
   return Error::kNone;
 }
 
-Error TestFileSystem::Remove(const Place &, const std::string &name,
+Error MemoryFileSystem::Remove(const Place &, const std::string &name,
                              std::uint32_t owner_too) noexcept {
-  if (const Error error = Proceed(Step::kRemove); error != Error::kNone) {
-    return error;
-  }
   if (links_.count(name) != 0) {
     return Error::kNotRegular;
   }
