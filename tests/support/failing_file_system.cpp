@@ -114,11 +114,9 @@ Error FailingFileSystem::Open(const Place &place, const std::string &name,
 }
 
 Error FailingFileSystem::OpenOrCreate(const Place &place,
-                                      const std::string &name,
-                                      OpenFile &opened,
+                                      const std::string &name, OpenFile &opened,
                                       bool &created) noexcept {
-  if (const Error error = Proceed(Step::kOpenOrCreate);
-      error != Error::kNone) {
+  if (const Error error = Proceed(Step::kOpenOrCreate); error != Error::kNone) {
     opened = OpenFile{};
     created = false;
     return error;
@@ -185,8 +183,7 @@ Error FailingFileSystem::Read(Handle file, char *buffer, std::size_t size,
 }
 
 Error FailingFileSystem::CreateExclusive(const Place &place,
-                                         const std::string &name,
-                                         unsigned mode,
+                                         const std::string &name, unsigned mode,
                                          Handle &file) noexcept {
   if (const Error error = Proceed(Step::kCreate); error != Error::kNone) {
     file = kNoFile;

@@ -67,8 +67,7 @@ public:
   Error SameFile(const Place &place, const std::string &name,
                  const OpenFile &file) noexcept override;
   Error Presence(const Place &place, const std::string &name) noexcept override;
-  Error DescribeDirectory(const Place &place,
-                          OpenFile &info) noexcept override;
+  Error DescribeDirectory(const Place &place, OpenFile &info) noexcept override;
   Error SetOwner(Handle file, std::uint32_t owner,
                  std::uint32_t group) noexcept override;
   Error SetMode(Handle file, unsigned mode) noexcept override;

@@ -16,18 +16,22 @@ void MemoryFileSystem::Put(const std::string &path, std::string contents) {
 }
 
 void MemoryFileSystem::SymbolicLink(const std::string &link,
-                                  const std::string &target) {
+                                    const std::string &target) {
   links_[link] = target;
 }
 
 void MemoryFileSystem::HardLink(const std::string &path,
-                              const std::string &link) {
+                                const std::string &link) {
   names_[link] = names_.at(path);
   synced_names_[link] = names_.at(path);
 }
 
 void MemoryFileSystem::SetOwner(const std::string &path, std::uint32_t owner) {
   names_.at(path)->owner = owner;
+}
+
+void MemoryFileSystem::SetMode(const std::string &path, unsigned mode) {
+  names_.at(path)->mode = mode;
 }
 
 void MemoryFileSystem::SetReadOnly(const std::string &path) {
@@ -53,7 +57,7 @@ std::vector<std::string> MemoryFileSystem::Names() const {
 
 std::optional<std::string>
 MemoryFileSystem::AfterPowerLoss(const std::string &path,
-                               bool unsynced_names_kept) const {
+                                 bool unsynced_names_kept) const {
   const Directory &names = unsynced_names_kept ? names_ : synced_names_;
   const auto it = names.find(path);
   if (it == names.end()) {
@@ -106,7 +110,7 @@ Error MemoryFileSystem::FollowLink(Place &place) noexcept {
 }
 
 Error MemoryFileSystem::Open(const Place &, const std::string &name,
-                           OpenFile &opened) noexcept {
+                             OpenFile &opened) noexcept {
   opened = OpenFile{};
   if (links_.count(name) != 0) {
     return Error::kIsLink;
@@ -126,7 +130,7 @@ Error MemoryFileSystem::Open(const Place &, const std::string &name,
 }
 
 void MemoryFileSystem::Describe(const std::shared_ptr<Inode> &inode,
-                              OpenFile &opened) const {
+                                OpenFile &opened) const {
   opened.mode = inode->read_only ? 0444 : inode->mode;
   opened.size = inode->data.size();
   opened.links = Links(inode);
@@ -137,7 +141,7 @@ void MemoryFileSystem::Describe(const std::shared_ptr<Inode> &inode,
 }
 
 Error MemoryFileSystem::OpenOrCreate(const Place &, const std::string &name,
-                                   OpenFile &opened, bool &created) noexcept {
+                                     OpenFile &opened, bool &created) noexcept {
   opened = OpenFile{};
   created = false;
   try {
@@ -160,12 +164,12 @@ Error MemoryFileSystem::OpenOrCreate(const Place &, const std::string &name,
 }
 
 Error MemoryFileSystem::Lock(Handle file, std::chrono::milliseconds,
-                           LockKind) noexcept {
+                             LockKind) noexcept {
   return Opened(file) ? Error::kNone : Error::kFailed;
 }
 
 Error MemoryFileSystem::SameFile(const Place &, const std::string &name,
-                               const OpenFile &file) noexcept {
+                                 const OpenFile &file) noexcept {
   const auto it = names_.find(name);
   if (it == names_.end()) {
     return Error::kMissing;
@@ -176,13 +180,13 @@ Error MemoryFileSystem::SameFile(const Place &, const std::string &name,
 }
 
 Error MemoryFileSystem::Presence(const Place &,
-                               const std::string &name) noexcept {
+                                 const std::string &name) noexcept {
   return names_.count(name) != 0 || links_.count(name) != 0 ? Error::kExists
                                                             : Error::kMissing;
 }
 
 Error MemoryFileSystem::SetOwner(Handle file, std::uint32_t owner,
-                               std::uint32_t group) noexcept {
+                                 std::uint32_t group) noexcept {
   OpenedInode *f = Opened(file);
   if (f == nullptr) {
     return Error::kFailed;
@@ -202,7 +206,7 @@ Error MemoryFileSystem::SetMode(Handle file, unsigned mode) noexcept {
 }
 
 Error MemoryFileSystem::Read(Handle file, char *buffer, std::size_t size,
-                           std::size_t &got) noexcept {
+                             std::size_t &got) noexcept {
   got = 0;
   OpenedInode *f = Opened(file);
   if (f == nullptr) {
@@ -221,7 +225,7 @@ Error MemoryFileSystem::Read(Handle file, char *buffer, std::size_t size,
 }
 
 Error MemoryFileSystem::CreateExclusive(const Place &, const std::string &name,
-                                      unsigned mode, Handle &file) noexcept {
+                                        unsigned mode, Handle &file) noexcept {
   file = kNoFile;
   if (directory_read_only_) {
     return Error::kNoAccess;
@@ -241,7 +245,7 @@ Error MemoryFileSystem::CreateExclusive(const Place &, const std::string &name,
 }
 
 Error MemoryFileSystem::Write(Handle file, const char *data,
-                            std::size_t size) noexcept {
+                              std::size_t size) noexcept {
   OpenedInode *f = Opened(file);
   if (f == nullptr) {
     return Error::kFailed;
@@ -254,13 +258,13 @@ Error MemoryFileSystem::Write(Handle file, const char *data,
 }
 
 Error MemoryFileSystem::WriteAt(Handle file, std::uint64_t offset,
-                              const char *data, std::size_t size) noexcept {
+                                const char *data, std::size_t size) noexcept {
   OpenedInode *f = Opened(file);
   return f == nullptr ? Error::kFailed : Store(*f, offset, data, size);
 }
 
 Error MemoryFileSystem::Store(OpenedInode &f, std::uint64_t offset,
-                            const char *data, std::size_t size) noexcept {
+                              const char *data, std::size_t size) noexcept {
   try {
     std::string &contents = f.inode->data;
     const std::size_t at = static_cast<std::size_t>(offset);
@@ -310,7 +314,7 @@ Error MemoryFileSystem::Close(Handle file) noexcept {
 }
 
 Error MemoryFileSystem::Replace(const Place &place,
-                              const std::string &from) noexcept {
+                                const std::string &from) noexcept {
   const auto it = names_.find(from);
   if (it == names_.end()) {
     return Error::kMissing;
@@ -335,7 +339,7 @@ Error MemoryFileSystem::SyncDirectory(const Place &) noexcept {
 }
 
 Error MemoryFileSystem::Remove(const Place &, const std::string &name,
-                             std::uint32_t owner_too) noexcept {
+                               std::uint32_t owner_too) noexcept {
   if (links_.count(name) != 0) {
     return Error::kNotRegular;
   }

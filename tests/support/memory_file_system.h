@@ -32,6 +32,7 @@ public:
   static constexpr std::uint32_t kOurUser = 1000;
   static constexpr std::uint32_t kOurGroup = 1000;
   void SetOwner(const std::string &path, std::uint32_t owner);
+  void SetMode(const std::string &path, unsigned mode);
   // The file may be read but not written.
   void SetReadOnly(const std::string &path);
   // New files may not be made in the directory.

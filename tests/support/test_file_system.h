@@ -39,6 +39,10 @@ public:
   void SetOwner(const std::string &path, std::uint32_t owner) {
     memory.SetOwner(path, owner);
   }
+  using FailingFileSystem::SetMode;
+  void SetMode(const std::string &path, unsigned mode) {
+    memory.SetMode(path, mode);
+  }
   void SetReadOnly(const std::string &path) { memory.SetReadOnly(path); }
   void SetDirectoryReadOnly(bool read_only) {
     memory.SetDirectoryReadOnly(read_only);
