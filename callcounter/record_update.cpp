@@ -322,14 +322,16 @@ void RecordUpdate::Replace(std::string_view contents) {
   if (error == files::Error::kNone) {
     error = PutNewFileInPlace();
   }
+  // The new file is the record's owner's by now.
+  const std::uint32_t new_file_owner = exists ? record_.owner : files::kNoOwner;
   if (error == files::Error::kInUse) {
     // Still held open: written in place under the lock instead.
-    (void)fs_.Remove(place_, NewFileName(), files::kNoOwner);
+    (void)fs_.Remove(place_, NewFileName(), new_file_owner);
     RewriteInPlace(contents);
     return;
   }
   if (error != files::Error::kNone) {
-    (void)fs_.Remove(place_, NewFileName(), files::kNoOwner);
+    (void)fs_.Remove(place_, NewFileName(), new_file_owner);
     Say(RecordName(), error);
     return;
   }
