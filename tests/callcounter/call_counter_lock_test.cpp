@@ -12,7 +12,7 @@
 
 #include "callcounter/record_update.h"
 #include "framework/entry_points.h"
-#include "tests/module/board_directory.h"
+#include "tests/support/board_directory.h"
 #include "tests/support/host_fixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "framework/plugin.h"
-#include "tests/module/loaded_module.h"
 #include "tests/support/broadcast_builder.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/loaded_module.h"
 
 namespace broadcast_test {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/module/board_directory.h"
+#include "tests/support/board_directory.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "standins/tarselw/stand_in_host.h"
-#include "tests/module/board_directory.h"
-#include "tests/module/loaded_module.h"
+#include "tests/support/board_directory.h"
+#include "tests/support/loaded_module.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <map>
 #include <string>
 
-#include "tests/module/board_directory.h"
-#include "tests/module/loaded_module.h"
+#include "tests/support/board_directory.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/loaded_module.h"
 
 namespace {
 

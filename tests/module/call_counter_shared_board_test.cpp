@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "standins/tarselw/stand_in_host.h"
-#include "tests/module/board_directory.h"
-#include "tests/module/loaded_module.h"
+#include "tests/support/board_directory.h"
+#include "tests/support/loaded_module.h"
 
 namespace {
 

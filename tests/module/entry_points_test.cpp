@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/module/loaded_module.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/loaded_module.h"
 
 namespace {
 

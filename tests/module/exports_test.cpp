@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/entry_point_list.h"
-#include "tests/module/loaded_module.h"
+#include "tests/support/loaded_module.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include "framework/entry_points.h"
 #include "host/tarselw.h"
-#include "tests/module/board_directory.h"
+#include "tests/support/board_directory.h"
 
 namespace {
 

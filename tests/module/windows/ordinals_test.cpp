@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "framework/entry_point_list.h"
-#include "tests/module/loaded_module.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/loaded_module.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/module/board_directory.h"
-#include "tests/module/loaded_module.h"
+#include "tests/support/board_directory.h"
+#include "tests/support/loaded_module.h"
 #include "tools/codepage/code_page.h"
 #include "tools/hosting/session.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/module/board_directory.h"
+#include "tests/support/board_directory.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/module/board_directory.h"
-#include "tests/module/loaded_module.h"
+#include "tests/support/board_directory.h"
+#include "tests/support/loaded_module.h"
 #include "tools/hosting/session.h"
 #include "tools/hosting/session_script.h"
 
