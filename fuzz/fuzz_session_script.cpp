@@ -1,8 +1,8 @@
 // Fuzzes a session script's lines with arbitrary bytes: each is read as
-// the host program reads it (events, caller options, host inputs by
-// keyword, expectations), and whatever comes back must say where and why
-// or be an event CheckEvents can judge.  No line may crash or hang the
-// reader.
+// the host program reads it, one line at a time (events, caller options,
+// host inputs by keyword, expectations), and whatever comes back must say
+// where and why or be an event the event order can judge.  No line may
+// crash or hang the reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,11 +16,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
   const std::string text(reinterpret_cast<const char *>(data), size);
   std::istringstream in(text);
-  const hosting::ScriptParse parsed = hosting::ParseScript(in, "fuzz");
-  if (!parsed.error.empty() && parsed.error.rfind("fuzz:", 0) != 0) {
-    std::abort(); // an error names its place
+  hosting::ScriptReader reader(in, "fuzz");
+  hosting::EventOrder order(8);
+  for (;;) {
+    auto next = reader.Next();
+    if (!next) {
+      if (next.error().rfind("fuzz:", 0) != 0) {
+        std::abort(); // an error names its place
+      }
+      break;
+    }
+    if (!*next) {
+      break;
+    }
+    (void)hosting::EventName((*next)->what);
+    if (!order.Take(**next)) {
+      break;
+    }
   }
-  (void)hosting::CheckEvents(parsed.events);
   // The same bytes as one assignment of each kind.
   tarselw::UserRecord caller;
   tarselw::BoardSettings board;

@@ -14,6 +14,7 @@
 namespace ventrik_testing {
 
 using hosting::SessionEvent;
+namespace events = hosting::events;
 
 struct PluginHost::Impl {
   explicit Impl(const std::string &path) : module(path) {
@@ -26,13 +27,14 @@ struct PluginHost::Impl {
   }
 
   // Plays a request on the event's line, which must have a caller.
-  std::optional<std::uint32_t> Request(SessionEvent event) {
-    if (player->SlotOn(event.line) == nullptr) {
-      throw std::logic_error("line " + std::to_string(event.line) +
+  std::optional<std::uint32_t> Request(hosting::Event event) {
+    const std::uint16_t line = hosting::LineOf(event);
+    if (player->SlotOn(line) == nullptr) {
+      throw std::logic_error("line " + std::to_string(line) +
                              " has no caller: a call comes first");
     }
-    player->Play(event);
-    return player->Outcome(event.line).result;
+    player->Play(SessionEvent{std::move(event), {}});
+    return player->Outcome(line).result;
   }
 
   hosting::PluginModule module;
@@ -42,13 +44,6 @@ struct PluginHost::Impl {
 };
 
 namespace {
-
-SessionEvent On(SessionEvent::Kind kind, std::uint16_t line) {
-  SessionEvent event;
-  event.kind = kind;
-  event.line = line;
-  return event;
-}
 
 std::vector<std::uint8_t> Bytes(std::string_view text) {
   return {text.begin(), text.end()};
@@ -73,10 +68,9 @@ void PluginHost::SetBoard(std::string_view assignment) {
 }
 
 void PluginHost::SetClock(std::string_view when) {
-  const hosting::EventParse parsed =
-      hosting::ParseEvent("clock \"" + std::string(when) + "\"");
-  Refused(parsed.error);
-  impl_->player->Play(*parsed.event);
+  auto parsed = hosting::ParseEvent("clock \"" + std::string(when) + "\"");
+  Refused(parsed ? std::string() : parsed.error());
+  impl_->player->Play(**parsed);
 }
 
 std::uint16_t PluginHost::Call(std::uint16_t line,
@@ -85,18 +79,18 @@ std::uint16_t PluginHost::Call(std::uint16_t line,
     throw std::logic_error("line " + std::to_string(line) +
                            " already has a caller");
   }
-  SessionEvent event = On(SessionEvent::Kind::kCall, line);
-  event.caller.ID = line;
+  events::Call call{line, {}};
+  call.caller.ID = line;
   for (const std::string_view field : fields) {
-    Refused(hosting::SetUserInput(event.caller, field));
+    Refused(hosting::SetUserInput(call.caller, field));
   }
-  impl_->player->Play(event);
+  impl_->player->Play(SessionEvent{std::move(call), {}});
   return static_cast<std::uint16_t>(
       impl_->player->Outcome(line).result.value_or(0));
 }
 
 void PluginHost::HangUp(std::uint16_t line) {
-  impl_->player->Play(On(SessionEvent::Kind::kHangUp, line));
+  impl_->player->Play(SessionEvent{events::HangUp{line}, {}});
 }
 
 void PluginHost::SetUser(std::uint16_t line, std::string_view assignment) {
@@ -118,71 +112,55 @@ std::string PluginHost::User(std::uint16_t line,
 }
 
 std::uint16_t PluginHost::Button(std::uint16_t line, std::uint16_t id) {
-  SessionEvent event = On(SessionEvent::Kind::kButton, line);
-  event.number = id;
-  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+  return static_cast<std::uint16_t>(
+      impl_->Request(events::Button{line, id, true}).value_or(0));
 }
 
 std::uint16_t PluginHost::Dialog(std::uint16_t line, std::uint16_t result) {
-  SessionEvent event = On(SessionEvent::Kind::kDialog, line);
-  event.number = result;
-  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+  return static_cast<std::uint16_t>(
+      impl_->Request(events::Dialog{line, result}).value_or(0));
 }
 
 std::uint16_t PluginHost::Command(std::uint16_t line, std::string_view bytes) {
-  SessionEvent event = On(SessionEvent::Kind::kCommand, line);
-  event.bytes = Bytes(bytes);
-  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+  return static_cast<std::uint16_t>(
+      impl_->Request(events::Command{line, Bytes(bytes)}).value_or(0));
 }
 
 std::uint16_t PluginHost::Receive(std::uint16_t line, std::string_view bytes,
                                   std::uint32_t sender) {
-  SessionEvent event = On(SessionEvent::Kind::kReceive, line);
-  event.bytes = Bytes(bytes);
-  event.number = sender;
-  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+  return static_cast<std::uint16_t>(
+      impl_->Request(events::Receive{line, Bytes(bytes), sender}).value_or(0));
 }
 
 int PluginHost::Data(std::uint16_t line, std::int16_t more,
                      std::string_view bytes) {
-  SessionEvent event = On(SessionEvent::Kind::kData, line);
-  event.bytes = Bytes(bytes);
-  event.number = static_cast<std::uint16_t>(more);
-  return static_cast<int>(impl_->Request(event).value_or(0));
+  return static_cast<int>(
+      impl_->Request(events::Data{line, Bytes(bytes), more}).value_or(0));
 }
 
 std::uint16_t PluginHost::Mouse(std::uint16_t line, std::uint8_t code,
                                 std::uint16_t x, std::uint16_t y) {
-  SessionEvent event = On(SessionEvent::Kind::kMouse, line);
-  event.number = code;
-  event.x = x;
-  event.y = y;
-  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+  return static_cast<std::uint16_t>(
+      impl_->Request(events::Mouse{line, code, x, y}).value_or(0));
 }
 
 void PluginHost::Activate(std::uint16_t line, bool active) {
-  SessionEvent event = On(SessionEvent::Kind::kActivate, line);
-  event.number = active ? 1 : 0;
-  impl_->Request(event);
+  impl_->Request(events::Activate{line, active});
 }
 
 void PluginHost::Paint(std::uint16_t line) {
-  impl_->Request(On(SessionEvent::Kind::kPaint, line));
+  impl_->Request(events::Paint{line});
 }
 
 void PluginHost::Resize(std::uint16_t line, std::uint16_t width,
                         std::uint16_t height) {
-  SessionEvent event = On(SessionEvent::Kind::kResize, line);
-  event.x = width;
-  event.y = height;
-  impl_->Request(event);
+  impl_->Request(events::Resize{line, width, height});
 }
 
 std::uint16_t PluginHost::Broadcast(std::uint16_t line,
                                     std::string_view bytes) {
-  SessionEvent event = On(SessionEvent::Kind::kBroadcast, line);
-  event.bytes = Bytes(bytes);
-  return static_cast<std::uint16_t>(impl_->Request(event).value_or(0));
+  return static_cast<std::uint16_t>(
+      impl_->Request(events::Broadcast{line, Bytes(bytes)}).value_or(0));
 }
 
 std::optional<tarselw::Dialog> PluginHost::Window(std::uint16_t line) const {

@@ -108,136 +108,140 @@ public:
     board_.HangUp(slot);
   }
 
-  // Any other request of a line's object, which CheckEvents found on.
-  void Request(const SessionEvent &event) {
+  // Any other request of a line's object, which the event order found on.
+  template <class E> void Request(const E &event) {
     LPSLOT slot = board_.SlotOn(event.line);
     if (slot == nullptr) {
       return;
     }
-    const std::string on = SlotText(event.line);
-    std::vector<std::uint8_t> bytes = event.bytes; // the module's to write
-    const auto length = static_cast<std::uint16_t>(bytes.size());
-    const std::string hex = "bytes " + Hex(event.bytes);
     Begin(event.line, slot);
-    std::optional<std::uint32_t> result;
-    std::string said;
-    using Kind = SessionEvent::Kind;
-    switch (event.kind) {
-    case Kind::kButton:
-      said = "button " + std::to_string(event.number);
-      result = Traced(
-          "PLUGBUTTON(" + on + ", " + std::to_string(event.number) + ")", [&] {
-            return board_.PLUGBUTTON(slot,
-                                     static_cast<std::uint16_t>(event.number));
-          });
-      break;
-    case Kind::kDialog:
-      said = "dialog " + std::to_string(event.number);
-      result = Traced(
-          "PLUGDIALOG(" + on + ", " + std::to_string(event.number) + ")", [&] {
-            return board_.PLUGDIALOG(slot,
-                                     static_cast<std::uint16_t>(event.number));
-          });
-      break;
-    case Kind::kCommand:
-      said = "command, " + hex;
-      result = Traced(
-          "PLUGCOMMAND(" + on + ", " + hex + ", len=" + std::to_string(length) +
-              ")",
-          [&] { return board_.PLUGCOMMAND(slot, bytes.data(), length); });
-      break;
-    case Kind::kReceive:
-      said = "receive from " + std::to_string(event.number) + ", " + hex;
-      result = Traced(
-          "PLUGRECEIVE(" + on + ", " + hex + ", len=" + std::to_string(length) +
-              ", sender=" + std::to_string(event.number) + ")",
-          [&] {
-            return board_.PLUGRECEIVE(slot, bytes.data(), length, event.number);
-          });
-      break;
-    case Kind::kData: {
-      const auto more = static_cast<std::int16_t>(event.number);
-      said = "data, more " + std::to_string(more) + ", " + hex;
-      // The module gets a buffer of its own, null when there are no bytes.
-      result = static_cast<std::uint32_t>(
-          Traced("PLUGDATA(" + on + ", more=" + std::to_string(more) + ", " +
-                     hex + ")",
-                 [&] {
-                   return board_.PLUGDATA(
-                       slot, more, bytes.empty() ? nullptr : bytes.data());
-                 }));
-      break;
-    }
-    case Kind::kMouse:
-      said = "mouse " + std::to_string(event.number) + " at " +
-             std::to_string(event.x) + "," + std::to_string(event.y);
-      result = Traced(
-          "PLUGMOUSE(" + on + ", " + std::to_string(event.number) + ", " +
-              std::to_string(event.x) + ", " + std::to_string(event.y) + ")",
-          [&] {
-            return board_.PLUGMOUSE(slot,
-                                    static_cast<std::uint8_t>(event.number),
-                                    event.x, event.y);
-          });
-      break;
-    case Kind::kActivate:
-      said = event.number ? "activate" : "deactivate";
-      Traced("PLUGACTIVATE(" + on + ", " + std::to_string(event.number) + ")",
-             [&] {
-               board_.PLUGACTIVATE(slot, static_cast<int>(event.number));
-               return 0;
-             });
-      break;
-    case Kind::kPaint: {
-      said = "paint";
-      RECT all{0, 0, 640, 480};
-      Traced("PLUGPAINT(" + on + ", dc=null, erase=1, rect=0,0,640,480)", [&] {
-        board_.PLUGPAINT(slot, nullptr, 1, &all);
-        return 0;
-      });
-      break;
-    }
-    case Kind::kResize:
-      said = "resize to " + std::to_string(event.x) + "x" +
-             std::to_string(event.y);
-      Traced("PLUGRESIZE(" + on + ", " + std::to_string(event.x) + ", " +
-                 std::to_string(event.y) + ")",
-             [&] {
-               board_.PLUGRESIZE(slot, event.x, event.y);
-               return 0;
-             });
-      break;
-    case Kind::kBroadcast:
-      said = "broadcast, " + hex;
-      result = Traced(
-          "PLUGBROADCAST(" + on + ", " + hex +
-              ", len=" + std::to_string(length) + ")",
-          [&] { return board_.PLUGBROADCAST(slot, bytes.data(), length); });
-      break;
-    case Kind::kSet:
-      said = "the caller changes:";
-      for (const std::string &assignment : event.user) {
-        SetUserInput(board_.Caller(slot), assignment); // checked when read
-        said += " " + assignment;
-      }
-      break;
-    default:
-      break;
-    }
-    End(result ? std::to_string(*result) : std::string());
-    out_ << "line " << event.line << ": " << TerminalText(said)
-         << (result ? " -> " + std::to_string(*result) : std::string()) << '\n';
+    const Asked asked = Ask(slot, SlotText(event.line), event);
+    End(asked.result ? std::to_string(*asked.result) : std::string());
+    out_ << "line " << event.line << ": " << TerminalText(asked.said)
+         << (asked.result ? " -> " + std::to_string(*asked.result)
+                          : std::string())
+         << '\n';
     if (options_.json) {
-      Report()["request"] = JsonText(said);
+      Report()["request"] = JsonText(asked.said);
     }
-    Finished(event.line, slot, result);
+    Finished(event.line, slot, asked.result);
   }
 
-  void Clock(const SessionEvent &event) {
-    tarselw::Host &host = board_.Host();
-    const std::uint32_t now =
-        event.advance ? host.Now() + event.number : event.number;
-    host.SetClock(now);
+  // What a request was, in words, and what the module answered, if it
+  // answers.
+  struct Asked {
+    std::string said;
+    std::optional<std::uint32_t> result;
+  };
+
+  // `call` traced as the entry point's call, and its answer.
+  template <class Fn>
+  std::optional<std::uint32_t> Answer(const std::string &call, Fn &&fn) {
+    return static_cast<std::uint32_t>(Traced(call, std::forward<Fn>(fn)));
+  }
+  template <class Fn> void Quiet(const std::string &call, Fn &&fn) {
+    Traced(call, [&] {
+      fn();
+      return 0;
+    });
+  }
+
+  Asked Ask(LPSLOT slot, const std::string &on, const events::Button &e) {
+    return {"button " + std::to_string(e.id),
+            Answer("PLUGBUTTON(" + on + ", " + std::to_string(e.id) + ")",
+                   [&] { return board_.PLUGBUTTON(slot, e.id); })};
+  }
+  Asked Ask(LPSLOT slot, const std::string &on, const events::Dialog &e) {
+    return {"dialog " + std::to_string(e.result),
+            Answer("PLUGDIALOG(" + on + ", " + std::to_string(e.result) + ")",
+                   [&] { return board_.PLUGDIALOG(slot, e.result); })};
+  }
+  Asked Ask(LPSLOT slot, const std::string &on, const events::Command &e) {
+    std::vector<std::uint8_t> bytes = e.bytes; // the module's to write
+    const std::string hex = "bytes " + Hex(e.bytes);
+    return {"command, " + hex,
+            Answer("PLUGCOMMAND(" + on + ", " + hex +
+                       ", len=" + std::to_string(bytes.size()) + ")",
+                   [&] {
+                     return board_.PLUGCOMMAND(
+                         slot, bytes.data(),
+                         static_cast<std::uint16_t>(bytes.size()));
+                   })};
+  }
+  Asked Ask(LPSLOT slot, const std::string &on, const events::Receive &e) {
+    std::vector<std::uint8_t> bytes = e.bytes;
+    const std::string hex = "bytes " + Hex(e.bytes);
+    return {"receive from " + std::to_string(e.sender) + ", " + hex,
+            Answer("PLUGRECEIVE(" + on + ", " + hex +
+                       ", len=" + std::to_string(bytes.size()) +
+                       ", sender=" + std::to_string(e.sender) + ")",
+                   [&] {
+                     return board_.PLUGRECEIVE(
+                         slot, bytes.data(),
+                         static_cast<std::uint16_t>(bytes.size()), e.sender);
+                   })};
+  }
+  Asked Ask(LPSLOT slot, const std::string &on, const events::Data &e) {
+    std::vector<std::uint8_t> bytes = e.bytes;
+    const std::string hex = "bytes " + Hex(e.bytes);
+    // The module gets a buffer of its own, null when there are no bytes.
+    return {"data, more " + std::to_string(e.more) + ", " + hex,
+            Answer("PLUGDATA(" + on + ", more=" + std::to_string(e.more) +
+                       ", " + hex + ")",
+                   [&] {
+                     return board_.PLUGDATA(
+                         slot, e.more, bytes.empty() ? nullptr : bytes.data());
+                   })};
+  }
+  Asked Ask(LPSLOT slot, const std::string &on, const events::Mouse &e) {
+    const std::string at = std::to_string(e.x) + "," + std::to_string(e.y);
+    return {"mouse " + std::to_string(e.code) + " at " + at,
+            Answer("PLUGMOUSE(" + on + ", " + std::to_string(e.code) + ", " +
+                       std::to_string(e.x) + ", " + std::to_string(e.y) + ")",
+                   [&] { return board_.PLUGMOUSE(slot, e.code, e.x, e.y); })};
+  }
+  Asked Ask(LPSLOT slot, const std::string &on, const events::Activate &e) {
+    Quiet("PLUGACTIVATE(" + on + ", " + (e.active ? "1" : "0") + ")",
+          [&] { board_.PLUGACTIVATE(slot, e.active ? 1 : 0); });
+    return {e.active ? "activate" : "deactivate", std::nullopt};
+  }
+  Asked Ask(LPSLOT slot, const std::string &on, const events::Paint &) {
+    RECT all{0, 0, 640, 480};
+    Quiet("PLUGPAINT(" + on + ", dc=null, erase=1, rect=0,0,640,480)",
+          [&] { board_.PLUGPAINT(slot, nullptr, 1, &all); });
+    return {"paint", std::nullopt};
+  }
+  Asked Ask(LPSLOT slot, const std::string &on, const events::Resize &e) {
+    Quiet("PLUGRESIZE(" + on + ", " + std::to_string(e.width) + ", " +
+              std::to_string(e.height) + ")",
+          [&] { board_.PLUGRESIZE(slot, e.width, e.height); });
+    return {"resize to " + std::to_string(e.width) + "x" +
+                std::to_string(e.height),
+            std::nullopt};
+  }
+  Asked Ask(LPSLOT slot, const std::string &on, const events::Broadcast &e) {
+    std::vector<std::uint8_t> bytes = e.bytes;
+    const std::string hex = "bytes " + Hex(e.bytes);
+    return {"broadcast, " + hex,
+            Answer("PLUGBROADCAST(" + on + ", " + hex +
+                       ", len=" + std::to_string(bytes.size()) + ")",
+                   [&] {
+                     return board_.PLUGBROADCAST(
+                         slot, bytes.data(),
+                         static_cast<std::uint16_t>(bytes.size()));
+                   })};
+  }
+  Asked Ask(LPSLOT slot, const std::string &, const events::Set &e) {
+    std::string said = "the caller changes:";
+    for (const std::string &assignment : e.user) {
+      SetUserInput(board_.Caller(slot), assignment); // checked when read
+      said += " " + assignment;
+    }
+    return {said, std::nullopt};
+  }
+
+  void Clock(const SessionEvent &event, std::uint32_t now) {
+    board_.Host().SetClock(now);
     const tarselw::CivilDate date = tarselw::DecodeDate(now);
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year,
@@ -272,38 +276,38 @@ public:
 
   void Play(const SessionEvent &event) {
     Describe(event);
-    using Kind = SessionEvent::Kind;
-    switch (event.kind) {
-    case Kind::kCall:
-      Call(event.line, event.caller);
-      break;
-    case Kind::kHangUp:
-      HangUp(event.line);
-      break;
-    case Kind::kClock:
-      Clock(event);
-      break;
-    case Kind::kExpect:
-      Expect(event);
-      break;
-    default:
-      Request(event);
-      break;
-    }
+    std::visit(
+        [&](const auto &e) {
+          using E = std::decay_t<decltype(e)>;
+          if constexpr (std::is_same_v<E, events::Call>) {
+            Call(e.line, e.caller);
+          } else if constexpr (std::is_same_v<E, events::HangUp>) {
+            HangUp(e.line);
+          } else if constexpr (std::is_same_v<E, events::SetClock>) {
+            Clock(event, e.when);
+          } else if constexpr (std::is_same_v<E, events::AdvanceClock>) {
+            Clock(event, board_.Host().Now() + e.seconds);
+          } else if constexpr (std::is_same_v<E, events::Expect>) {
+            Expect(event, e.expectation);
+          } else {
+            Request(e);
+          }
+        },
+        event.what);
   }
 
-  void Expect(const SessionEvent &event) {
-    const std::string found = Check(event.expectation, OutcomeOf(event.line));
+  void Expect(const SessionEvent &event, const Expectation &expectation) {
+    const std::string found = Check(expectation, OutcomeOf(expectation.line));
     ++result_.expectations;
     const std::string where = event.where.empty() ? "" : event.where + ": ";
     if (!found.empty()) {
       ++result_.failed;
-      out_ << TerminalText(where + event.expectation.Text())
+      out_ << TerminalText(where + expectation.Text())
            << ": FAILED: " << TerminalText(found) << '\n';
     }
     if (options_.json) {
       nlohmann::json entry = {{"where", JsonText(event.where)},
-                              {"expect", JsonText(event.expectation.Text())},
+                              {"expect", JsonText(expectation.Text())},
                               {"passed", found.empty()}};
       if (!found.empty()) {
         entry["found"] = JsonText(found);
@@ -314,12 +318,7 @@ public:
 
   void Finish() {
     // Whoever is still on hangs up, as the session's end.
-    static const SessionEvent kEnd = [] {
-      SessionEvent end;
-      end.kind = SessionEvent::Kind::kHangUp;
-      end.where = "end";
-      return end;
-    }();
+    static const SessionEvent kEnd{events::HangUp{}, "end"};
     current_ = &kEnd;
     for (LPSLOT slot : board_.On()) {
       HangUp(board_.Line(slot));
@@ -354,13 +353,9 @@ private:
     outcome.result.reset();
     before_ = board_.Caller(slot);
     if (options_.json) {
-      static const char *const kNames[] = {
-          "call",    "hangup",    "button", "dialog",   "command",
-          "receive", "data",      "mouse",  "activate", "paint",
-          "resize",  "broadcast", "set",    "clock",    "expect"};
-      const auto kind = current_ ? static_cast<std::size_t>(current_->kind) : 0;
       events_.push_back({{"where", JsonText(current_ ? current_->where : "")},
-                         {"event", kNames[kind]},
+                         {"event", current_ ? EventName(current_->what)
+                                            : std::string_view("call")},
                          {"line", line},
                          {"windows", nlohmann::json::array()}});
       if (options_.trace) {

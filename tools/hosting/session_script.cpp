@@ -1,30 +1,35 @@
-// Session events from the command line or a script file, one per line.
+// Session events from the command line or a script file, one per line,
+// read by one table of the events and their words.
 #include "tools/hosting/session_script.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdint>
-#include <set>
-#include <string_view>
+#include <array>
+#include <charconv>
+#include <span>
+#include <streambuf>
 
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/host_inputs.h"
-#include "tools/hosting/number_option.h"
-#include "tools/hosting/usage_words.h"
 
 namespace hosting {
 namespace {
+
+using result::Result;
+using result::Unexpected;
+
+// At most the first 40 bytes of `text`, and "..." when there were more.
+std::string Prefix(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string shown(text.substr(0, kShown));
+  return "\"" + shown + (text.size() > kShown ? "..." : "") + "\"";
+}
 
 // The words of one event line.  Spaces and tabs part them; a double or a
 // single quote runs to the next of its kind, so a text may hold spaces or
 // the other quote, and "" is an empty word.  A quote left open is an
 // error: the rest of the line would silently become one text.
-struct Words {
+Result<std::vector<std::string>> SplitWords(std::string_view text) {
   std::vector<std::string> words;
-  std::string error;
-};
-Words SplitWords(std::string_view text) {
-  Words out;
   std::string word;
   bool in_word = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -32,15 +37,14 @@ Words SplitWords(std::string_view text) {
     if (c == '"' || c == '\'') {
       const std::size_t end = text.find(c, i + 1);
       if (end == std::string_view::npos) {
-        out.error = std::string("a quote (") + c + ") is not closed";
-        return out;
+        return Unexpected(std::string("a quote (") + c + ") is not closed");
       }
       word.append(text.substr(i + 1, end - i - 1));
       in_word = true;
       i = end;
     } else if (c == ' ' || c == '\t' || c == '\r') {
       if (in_word) {
-        out.words.push_back(std::move(word));
+        words.push_back(std::move(word));
         word.clear();
         in_word = false;
       }
@@ -50,14 +54,15 @@ Words SplitWords(std::string_view text) {
     }
   }
   if (in_word) {
-    out.words.push_back(std::move(word));
+    words.push_back(std::move(word));
   }
-  return out;
+  return words;
 }
 
 // Hex digits, two a byte, blanks between pairs allowed.
-std::optional<std::vector<std::uint8_t>> HexBytes(const std::string &text) {
+std::optional<std::vector<std::uint8_t>> HexBytes(std::string_view text) {
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(text.size() / 2);
   int high = -1;
   for (const char c : text) {
     if (c == ' ' && high < 0) {
@@ -87,305 +92,652 @@ std::optional<std::vector<std::uint8_t>> HexBytes(const std::string &text) {
   return bytes;
 }
 
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+  std::int64_t value = 0;
+  const char *end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || at != end) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // "+90", "+30s", "+15m", "+2h", "+1d": seconds the clock moves on.
-std::optional<std::uint32_t> Advance(const std::string &text) {
+std::optional<std::uint32_t> Advance(std::string_view text) {
   if (text.size() < 2 || text[0] != '+') {
     return std::nullopt;
   }
   std::uint64_t unit = 1;
-  std::string digits = text.substr(1);
+  std::string_view digits = text.substr(1);
   switch (digits.back()) {
   case 's':
-    digits.pop_back();
+    digits.remove_suffix(1);
     break;
   case 'm':
     unit = 60;
-    digits.pop_back();
+    digits.remove_suffix(1);
     break;
   case 'h':
     unit = 3600;
-    digits.pop_back();
+    digits.remove_suffix(1);
     break;
   case 'd':
     unit = 86400;
-    digits.pop_back();
+    digits.remove_suffix(1);
     break;
   default:
     break;
   }
   if (digits.empty() || digits.size() > 10 ||
-      digits.find_first_not_of("0123456789") != std::string::npos) {
+      digits.find_first_not_of("0123456789") != std::string_view::npos) {
     return std::nullopt;
   }
-  const std::uint64_t seconds = std::stoull(digits) * unit;
+  const std::uint64_t seconds =
+      static_cast<std::uint64_t>(*WholeNumber(digits)) * unit;
   if (seconds > 0xFFFFFFFFu) {
     return std::nullopt;
   }
   return static_cast<std::uint32_t>(seconds);
 }
 
-using Kind = SessionEvent::Kind;
-
-// A line's number: 1 to 65535.
-CLI::Option *AddLine(CLI::App &sub, SessionEvent &event) {
-  return AddNumberOption(sub, "line", event.line, 0, 65535, "The line")
-      ->required();
-}
-
-// The bytes a request hands the module: a TEXT, or --hex BYTES.
-struct BytesArgs {
-  std::optional<std::string> text, hex;
+// What one of an event's words is, and how it is checked as it is read.
+enum class Kind {
+  kNumber,     // a whole number from `least` to `most`
+  kText,       // any bytes
+  kHex,        // BYTES
+  kAssignment, // KEYWORD=VALUE of the caller's fields
+  kFlag,       // an option without a value
+  kWords,      // every word left, read by the event itself
 };
-void AddBytes(CLI::App &sub, BytesArgs &bytes, bool required) {
-  CLI::Option *text = sub.add_option("text", bytes.text, "The bytes as text");
-  CLI::Option *hex = sub.add_option("--hex", bytes.hex, "The bytes in hex");
-  text->excludes(hex);
-  if (required) {
-    // One of the two: checked after parsing.
-  }
-}
 
-std::string TakeBytes(const BytesArgs &args, bool required,
-                      std::vector<std::uint8_t> &bytes) {
-  if (args.hex) {
-    const auto parsed = HexBytes(*args.hex);
+struct Word {
+  // A positional's name as errors say it ("line"), or an option's
+  // ("--id").
+  std::string_view name;
+  std::string_view shown; // in the usage: "LINE", "N", "TEXT"
+  Kind kind = Kind::kText;
+  std::int64_t least = 0, most = 0;
+  bool required = false;
+  bool repeated = false; // an option that may come again, kept in order
+
+  bool IsOption() const { return name.starts_with("-"); }
+};
+
+constexpr Word Line() {
+  return {"line", "LINE", Kind::kNumber, 0, 65535, true};
+}
+constexpr Word Number(std::string_view name, std::string_view shown,
+                      std::int64_t least, std::int64_t most) {
+  return {name, shown, Kind::kNumber, least, most, true};
+}
+constexpr Word Text() { return {"text", "TEXT", Kind::kText}; }
+constexpr Word HexOption() { return {"--hex", "BYTES", Kind::kHex}; }
+
+// What was given for each word of an event, checked.
+struct Given {
+  std::string_view event;
+  std::span<const Word> words;
+  std::vector<std::vector<std::string>> values; // per word, as written
+  std::vector<std::int64_t> numbers;            // per number word
+
+  bool Has(std::size_t i) const { return !values[i].empty(); }
+  std::int64_t Number(std::size_t i) const { return numbers[i]; }
+  template <class T> T Narrow(std::size_t i) const {
+    return static_cast<T>(numbers[i]);
+  }
+  const std::string &Text(std::size_t i) const { return values[i].back(); }
+  std::optional<std::string> Optional(std::size_t i) const {
+    return Has(i) ? std::optional<std::string>(Text(i)) : std::nullopt;
+  }
+};
+
+// The bytes a request hands the module: word `text` or word `hex`.
+Result<std::vector<std::uint8_t>> TakeBytes(const Given &given,
+                                            std::size_t text, std::size_t hex,
+                                            bool required) {
+  std::vector<std::uint8_t> bytes;
+  if (given.Has(hex) && given.Has(text)) {
+    return Unexpected(std::string(given.event) + ": " +
+                      std::string(given.words[text].name) + " excludes " +
+                      std::string(given.words[hex].name));
+  }
+  if (given.Has(hex)) {
+    const auto parsed = HexBytes(given.Text(hex));
     if (!parsed) {
-      return "--hex wants hex digits, two a byte, not " +
-             tarselw::QuotedText(args.hex->substr(0, 40));
+      return Unexpected("--hex wants hex digits, two a byte, not " +
+                        tarselw::QuotedText(given.Text(hex).substr(0, 40)));
     }
     bytes = *parsed;
-  } else if (args.text) {
-    bytes.assign(args.text->begin(), args.text->end());
+  } else if (given.Has(text)) {
+    bytes.assign(given.Text(text).begin(), given.Text(text).end());
   } else if (required) {
-    return "wants a TEXT or --hex BYTES";
+    return Unexpected(std::string("wants a TEXT or --hex BYTES"));
   }
   if (bytes.size() > 0xFFFF) {
-    return "holds " + std::to_string(bytes.size()) +
-           " bytes; a request holds at most 65535";
+    return Unexpected("holds " + std::to_string(bytes.size()) +
+                      " bytes; a request holds at most 65535");
   }
-  return {};
+  return bytes;
+}
+
+// One event: its name, its words, what it drives and how it is made from
+// the words given.  `alternatives` is how many of Event's alternatives,
+// from this row's place on, it makes (the clock's two).
+struct Row {
+  std::string_view name;
+  std::span<const Word> words;
+  std::string_view drives;
+  Result<Event> (*make)(const Given &);
+  std::size_t alternatives = 1;
+};
+
+constexpr Word kCallWords[] = {
+    Line(),
+    {"--id", "N", Kind::kNumber, INT32_MIN, UINT32_MAX},
+    {"--first", "TEXT", Kind::kText},
+    {"--middle", "TEXT", Kind::kText},
+    {"--last", "TEXT", Kind::kText},
+    {"--handle", "TEXT", Kind::kText},
+    {"--user", "KEYWORD=VALUE", Kind::kAssignment, 0, 0, false, true},
+};
+constexpr Word kLineWords[] = {Line()};
+constexpr Word kButtonWords[] = {
+    Line(), Number("id", "ID", 0, 65535), {"--missing", "", Kind::kFlag}};
+constexpr Word kDialogWords[] = {Line(), Number("result", "RESULT", 0, 65535)};
+constexpr Word kCommandWords[] = {Line(), Text(), HexOption()};
+constexpr Word kReceiveWords[] = {
+    Line(),
+    Text(),
+    HexOption(),
+    {"--from", "SENDER", Kind::kNumber, 0, UINT32_MAX, true}};
+constexpr Word kDataWords[] = {
+    Line(),
+    Text(),
+    HexOption(),
+    {"--more", "N", Kind::kNumber, INT16_MIN, INT16_MAX}};
+constexpr Word kMouseWords[] = {Line(), Number("code", "CODE", 0, 255),
+                                Number("x", "X", 0, 65535),
+                                Number("y", "Y", 0, 65535)};
+constexpr Word kActivateWords[] = {Line(), Number("active", "0|1", 0, 1)};
+constexpr Word kResizeWords[] = {Line(), Number("width", "WIDTH", 0, 65535),
+                                 Number("height", "HEIGHT", 0, 65535)};
+constexpr Word kBroadcastWords[] = {
+    Line(), {"bytes", "BYTES", Kind::kText, 0, 0, true}};
+constexpr Word kSetWords[] = {
+    Line(), {"--user", "KEYWORD=VALUE", Kind::kAssignment, 0, 0, true, true}};
+constexpr Word kClockWords[] = {
+    {"when", "\"YYYY-MM-DD HH:MM:SS\"|+N[s|m|h|d]", Kind::kText, 0, 0, true}};
+constexpr Word kExpectWords[] = {{"what", "LINE WHAT", Kind::kWords}};
+
+std::uint16_t LineGiven(const Given &given) {
+  return given.Narrow<std::uint16_t>(0);
+}
+
+Result<Event> MakeCall(const Given &given) {
+  CallerOptions caller;
+  if (given.Has(1)) {
+    caller.id = given.Number(1);
+  }
+  caller.first = given.Optional(2);
+  caller.middle = given.Optional(3);
+  caller.last = given.Optional(4);
+  caller.handle = given.Optional(5);
+  caller.user = given.values[6];
+  const std::uint16_t line = LineGiven(given);
+  return events::Call{line, caller.Caller(line)};
+}
+
+template <class Make>
+Result<Event> MakeBytesEvent(const Given &given, bool required, Make &&make) {
+  auto bytes = TakeBytes(given, 1, 2, required);
+  if (!bytes) {
+    return Unexpected(std::move(bytes).error());
+  }
+  return make(std::move(*bytes));
+}
+
+Result<Event> MakeClock(const Given &given) {
+  const std::string &when = given.Text(0);
+  if (const auto seconds = Advance(when)) {
+    return events::AdvanceClock{*seconds};
+  }
+  std::string error;
+  const std::uint32_t value = ParseClock(when, error);
+  if (!error.empty()) {
+    return Unexpected(error + ", nor +N[s|m|h|d]");
+  }
+  return events::SetClock{value};
+}
+
+Result<Event> MakeExpect(const Given &given) {
+  ExpectationParse expected = ParseExpectation(given.values[0]);
+  if (!expected.expectation) {
+    return Unexpected(std::move(expected.error));
+  }
+  return events::Expect{std::move(*expected.expectation)};
+}
+
+// The events, in the order of Event's alternatives.
+constexpr Row kRows[] = {
+    {"call", kCallWords,
+     "a caller arrives: PLUGTYPE, the broadcasts, "
+     "PLUGPROCESS",
+     MakeCall},
+    {"hangup", kLineWords, "the caller leaves: the broadcasts, PLUGDESTROY",
+     [](const Given &g) -> Result<Event> {
+       return events::HangUp{LineGiven(g)};
+     }},
+    {"button", kButtonWords,
+     "PLUGBUTTON: a button of the line's window (--missing: one it lacks, "
+     "meant)",
+     [](const Given &g) -> Result<Event> {
+       return events::Button{LineGiven(g), g.Narrow<std::uint16_t>(1),
+                             g.Has(2)};
+     }},
+    {"dialog", kDialogWords, "PLUGDIALOG: the window ends with RESULT",
+     [](const Given &g) -> Result<Event> {
+       return events::Dialog{LineGiven(g), g.Narrow<std::uint16_t>(1)};
+     }},
+    {"command", kCommandWords, "PLUGCOMMAND with TEXT or --hex BYTES",
+     [](const Given &g) {
+       return MakeBytesEvent(g, true, [&](std::vector<std::uint8_t> b) {
+         return Event(events::Command{LineGiven(g), std::move(b)});
+       });
+     }},
+    {"receive", kReceiveWords, "PLUGRECEIVE with TEXT or --hex BYTES",
+     [](const Given &g) {
+       return MakeBytesEvent(g, true, [&](std::vector<std::uint8_t> b) {
+         return Event(events::Receive{LineGiven(g), std::move(b),
+                                      g.Narrow<std::uint32_t>(3)});
+       });
+     }},
+    {"data", kDataWords, "PLUGDATA with TEXT, --hex BYTES or none",
+     [](const Given &g) {
+       return MakeBytesEvent(g, false, [&](std::vector<std::uint8_t> b) {
+         return Event(events::Data{LineGiven(g), std::move(b),
+                                   g.Has(3) ? g.Narrow<std::int16_t>(3)
+                                            : std::int16_t{0}});
+       });
+     }},
+    {"mouse", kMouseWords, "PLUGMOUSE",
+     [](const Given &g) -> Result<Event> {
+       return events::Mouse{LineGiven(g), g.Narrow<std::uint8_t>(1),
+                            g.Narrow<std::uint16_t>(2),
+                            g.Narrow<std::uint16_t>(3)};
+     }},
+    {"activate", kActivateWords, "PLUGACTIVATE",
+     [](const Given &g) -> Result<Event> {
+       return events::Activate{LineGiven(g), g.Number(1) != 0};
+     }},
+    {"paint", kLineWords, "PLUGPAINT, no device, all of it",
+     [](const Given &g) -> Result<Event> {
+       return events::Paint{LineGiven(g)};
+     }},
+    {"resize", kResizeWords, "PLUGRESIZE",
+     [](const Given &g) -> Result<Event> {
+       return events::Resize{LineGiven(g), g.Narrow<std::uint16_t>(1),
+                             g.Narrow<std::uint16_t>(2)};
+     }},
+    {"broadcast", kBroadcastWords, "PLUGBROADCAST with these raw bytes",
+     [](const Given &g) -> Result<Event> {
+       const auto parsed = HexBytes(g.Text(1));
+       if (!parsed || parsed->size() > 0xFFFF) {
+         return Unexpected(std::string(
+             "broadcast wants the message in hex digits, two a byte, at most "
+             "65535 bytes"));
+       }
+       return events::Broadcast{LineGiven(g), *parsed};
+     }},
+    {"set", kSetWords, "the caller's fields change",
+     [](const Given &g) -> Result<Event> {
+       return events::Set{LineGiven(g), g.values[1]};
+     }},
+    {"clock", kClockWords, "the host's clock is set, or moves on", MakeClock,
+     2},
+    {"expect", kExpectWords, "what the module did (expectation.h)", MakeExpect},
+};
+
+constexpr std::size_t Alternatives() {
+  std::size_t n = 0;
+  for (const Row &row : kRows) {
+    n += row.alternatives;
+  }
+  return n;
+}
+static_assert(Alternatives() == std::variant_size_v<Event>,
+              "one row of the table for each kind of event");
+
+const Row *RowNamed(std::string_view name) {
+  for (const Row &row : kRows) {
+    if (row.name == name) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+std::string Names() {
+  std::string names;
+  for (const Row &row : kRows) {
+    names += (names.empty() ? "" : ", ") + std::string(row.name);
+  }
+  return names;
+}
+
+// A word that is an option's name rather than a value: "--x" and "-x",
+// but not "-", "--" or a negative number.
+bool LooksLikeOption(std::string_view word) {
+  return word.size() > 1 && word[0] == '-' &&
+         !(word[1] >= '0' && word[1] <= '9') && word != "--";
+}
+
+// Checks one value of word `w` as it is read.
+Result<void> CheckValue(const Word &w, const std::string &value,
+                        std::int64_t &number) {
+  switch (w.kind) {
+  case Kind::kNumber: {
+    const auto parsed = WholeNumber(value);
+    if (!parsed || *parsed < w.least || *parsed > w.most) {
+      return Unexpected(std::string(w.name) + ": wants a whole number from " +
+                        std::to_string(w.least) + " to " +
+                        std::to_string(w.most) + ", not " + Prefix(value));
+    }
+    number = *parsed;
+    return {};
+  }
+  case Kind::kAssignment: {
+    tarselw::UserRecord scratch;
+    if (std::string why = SetUserInput(scratch, value); !why.empty()) {
+      return Unexpected(std::string(w.name) + ": " + why);
+    }
+    return {};
+  }
+  default:
+    return {};
+  }
+}
+
+// The words after the event's name, by the row's words.
+Result<Event> Read(const Row &row, std::vector<std::string> &words) {
+  Given given{row.name, row.words,
+              std::vector<std::vector<std::string>>(row.words.size()),
+              std::vector<std::int64_t>(row.words.size())};
+  if (row.words.size() == 1 && row.words[0].kind == Kind::kWords) {
+    given.values[0].assign(std::make_move_iterator(words.begin() + 1),
+                           std::make_move_iterator(words.end()));
+    return row.make(given);
+  }
+  const std::string name(row.name);
+  std::optional<std::string> extra; // the first word nothing takes
+  std::size_t positional = 0;
+  bool options_ended = false;
+  auto next_positional = [&]() -> std::optional<std::size_t> {
+    for (; positional < row.words.size(); ++positional) {
+      if (!row.words[positional].IsOption()) {
+        return positional++;
+      }
+    }
+    return std::nullopt;
+  };
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string &word = words[i];
+    if (!options_ended && word == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (options_ended || !LooksLikeOption(word)) {
+      if (const auto at = next_positional()) {
+        given.values[*at].push_back(std::move(word));
+      } else if (!extra) {
+        extra = word;
+      }
+      continue;
+    }
+    const std::size_t equals = word.find('=');
+    const std::string_view option = std::string_view(word).substr(0, equals);
+    const auto found =
+        std::find_if(row.words.begin(), row.words.end(), [&](const Word &w) {
+          return w.IsOption() && w.name == option;
+        });
+    if (found == row.words.end() || !option.starts_with("--")) {
+      if (!extra) {
+        extra = word;
+      }
+      continue;
+    }
+    const auto at = static_cast<std::size_t>(found - row.words.begin());
+    const std::string wants = name + ": " + std::string(option);
+    if (!found->repeated && given.Has(at)) {
+      return Unexpected(wants + " is given more than once");
+    }
+    std::vector<std::string> &values = given.values[at];
+    if (found->kind == Kind::kFlag) {
+      if (equals != std::string::npos) {
+        return Unexpected(wants + " takes no value");
+      }
+      values.emplace_back();
+    } else if (equals != std::string::npos && equals + 1 < word.size()) {
+      values.push_back(word.substr(equals + 1));
+    } else if (!found->repeated || equals != std::string::npos) {
+      // A single value is the next word, whatever it looks like.
+      if (i + 1 == words.size()) {
+        return Unexpected(wants + " wants a value");
+      }
+      values.push_back(std::move(words[++i]));
+    } else {
+      // A repeated option takes every word up to the next option.
+      const std::size_t before = values.size();
+      while (i + 1 < words.size() && !LooksLikeOption(words[i + 1]) &&
+             words[i + 1] != "--") {
+        values.push_back(std::move(words[++i]));
+      }
+      if (values.size() == before) {
+        return Unexpected(wants + " wants a value");
+      }
+    }
+  }
+  for (std::size_t i = 0; i < row.words.size(); ++i) {
+    for (const std::string &value : given.values[i]) {
+      if (auto checked = CheckValue(row.words[i], value, given.numbers[i]);
+          !checked) {
+        return Unexpected(name + ": " + checked.error());
+      }
+    }
+  }
+  for (const Word &w : row.words) {
+    if (w.required && given.values[&w - row.words.data()].empty()) {
+      return Unexpected(name + ": " + std::string(w.name) + " is required");
+    }
+  }
+  if (extra) {
+    return Unexpected(name + ": " + Prefix(*extra) +
+                      (LooksLikeOption(*extra)
+                           ? " is no option of " + name
+                           : std::string(" is one word too many")));
+  }
+  return row.make(given);
+}
+
+std::string Usage(const Row &row) {
+  std::string usage(row.name);
+  for (const Word &w : row.words) {
+    std::string word(w.IsOption() ? w.name : w.shown);
+    if (w.IsOption() && w.kind != Kind::kFlag) {
+      word += " " + std::string(w.shown);
+    }
+    if (!w.required) {
+      word = "[" + word + "]";
+    }
+    usage += " " + word + (w.repeated ? "..." : "");
+  }
+  return usage;
+}
+
+// Reads one line of at most kMostScriptLineBytes into `text`: false at the
+// end of the stream; `too_long` when the line goes on past the bound, whose
+// rest is not read.
+bool ReadLine(std::istream &in, std::string &text, bool &too_long) {
+  text.clear();
+  too_long = false;
+  std::streambuf *buffer = in.rdbuf();
+  if (buffer == nullptr || !in.good()) {
+    return false;
+  }
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !text.empty();
+    }
+    if (c == '\n') {
+      return true;
+    }
+    if (text.size() == kMostScriptLineBytes) {
+      too_long = true;
+      return true;
+    }
+    text.push_back(static_cast<char>(c));
+  }
 }
 
 } // namespace
 
-EventParse ParseEvent(const std::string &text) {
-  const auto start = text.find_first_not_of(" \t\r");
-  if (start == std::string::npos || text[start] == '#') {
-    return {};
-  }
-  Words words = SplitWords(text);
-  if (!words.error.empty()) {
-    return {std::nullopt,
-            words.error + ": " + QuotedPrefix(text.substr(start))};
-  }
-  if (!words.words.empty() && words.words[0] == "expect") {
-    ExpectationParse expected =
-        ParseExpectation({words.words.begin() + 1, words.words.end()});
-    if (!expected.expectation) {
-      return {std::nullopt,
-              expected.error + ": " + QuotedPrefix(text.substr(start))};
-    }
-    SessionEvent event;
-    event.kind = Kind::kExpect;
-    event.line = expected.expectation->line;
-    event.expectation = std::move(*expected.expectation);
-    return {std::move(event), {}};
-  }
-
-  SessionEvent event;
-  CallerOptions caller;
-  BytesArgs bytes;
-  std::string clock;
-  std::vector<std::string> user;
-
-  CLI::App app{"session event"};
-  app.require_subcommand(1, 1);
-  app.set_help_flag();
-  auto sub = [&app](const char *name, const char *help) {
-    CLI::App *command = app.add_subcommand(name, help);
-    command->set_help_flag();
-    return command;
-  };
-  CLI::App *call_sub = sub("call", "A caller arrives");
-  AddLine(*call_sub, event);
-  AddCallerOptions(*call_sub, caller);
-  CLI::App *hangup_sub = sub("hangup", "A caller hangs up");
-  AddLine(*hangup_sub, event);
-  CLI::App *button_sub = sub("button", "PLUGBUTTON");
-  AddLine(*button_sub, event);
-  AddNumberOption(*button_sub, "id", event.number, 0, 65535, "The button's id")
-      ->required();
-  CLI::App *dialog_sub = sub("dialog", "PLUGDIALOG");
-  AddLine(*dialog_sub, event);
-  AddNumberOption(*dialog_sub, "result", event.number, 0, 65535,
-                  "The dialog's result")
-      ->required();
-  CLI::App *command_sub = sub("command", "PLUGCOMMAND");
-  AddLine(*command_sub, event);
-  AddBytes(*command_sub, bytes, true);
-  CLI::App *receive_sub = sub("receive", "PLUGRECEIVE");
-  AddLine(*receive_sub, event);
-  AddBytes(*receive_sub, bytes, true);
-  receive_sub->add_option("--from", event.number, "The sender")
-      ->required()
-      ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{0xFFFFFFFF}));
-  CLI::App *data_sub = sub("data", "PLUGDATA");
-  AddLine(*data_sub, event);
-  AddBytes(*data_sub, bytes, false);
-  std::int16_t more = 0;
-  data_sub->add_option("--more", more, "Data's \"more\" (-32768 to 32767)");
-  CLI::App *mouse_sub = sub("mouse", "PLUGMOUSE");
-  AddLine(*mouse_sub, event);
-  AddNumberOption(*mouse_sub, "code", event.number, 0, 255, "The mouse's code")
-      ->required();
-  AddNumberOption(*mouse_sub, "x", event.x, 0, 65535, "X")->required();
-  AddNumberOption(*mouse_sub, "y", event.y, 0, 65535, "Y")->required();
-  CLI::App *activate_sub = sub("activate", "PLUGACTIVATE");
-  AddLine(*activate_sub, event);
-  AddNumberOption(*activate_sub, "active", event.number, 0, 1, "1 or 0")
-      ->required();
-  CLI::App *paint_sub = sub("paint", "PLUGPAINT");
-  AddLine(*paint_sub, event);
-  CLI::App *resize_sub = sub("resize", "PLUGRESIZE");
-  AddLine(*resize_sub, event);
-  AddNumberOption(*resize_sub, "width", event.x, 0, 65535, "The width")
-      ->required();
-  AddNumberOption(*resize_sub, "height", event.y, 0, 65535, "The height")
-      ->required();
-  CLI::App *broadcast_sub = sub("broadcast", "PLUGBROADCAST");
-  AddLine(*broadcast_sub, event);
-  std::string raw;
-  broadcast_sub->add_option("bytes", raw, "The message in hex")->required();
-  CLI::App *set_sub = sub("set", "The caller's fields change");
-  AddLine(*set_sub, event);
-  set_sub->add_option("--user", user, "KEYWORD=VALUE")
-      ->required()
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->check(CLI::Validator(
-          [](std::string &assignment) {
-            tarselw::UserRecord scratch;
-            return SetUserInput(scratch, assignment);
-          },
-          ""));
-  CLI::App *clock_sub = sub("clock", "The host's clock");
-  clock_sub->add_option("when", clock, "\"YYYY-MM-DD HH:MM:SS\" or +N[s|m|h|d]")
-      ->required();
-
-  // The parser takes the words last first.
-  std::reverse(words.words.begin(), words.words.end());
-  try {
-    app.parse(words.words);
-  } catch (const CLI::ParseError &e) {
-    return {std::nullopt, UsageWords(e, app, "event") + ": " +
-                              QuotedPrefix(text.substr(start))};
-  }
-  auto failed = [&](const std::string &why) {
-    return EventParse{std::nullopt,
-                      why + ": " + QuotedPrefix(text.substr(start))};
-  };
-  const std::pair<CLI::App *, Kind> kinds[] = {
-      {call_sub, Kind::kCall},         {hangup_sub, Kind::kHangUp},
-      {button_sub, Kind::kButton},     {dialog_sub, Kind::kDialog},
-      {command_sub, Kind::kCommand},   {receive_sub, Kind::kReceive},
-      {data_sub, Kind::kData},         {mouse_sub, Kind::kMouse},
-      {activate_sub, Kind::kActivate}, {paint_sub, Kind::kPaint},
-      {resize_sub, Kind::kResize},     {broadcast_sub, Kind::kBroadcast},
-      {set_sub, Kind::kSet},           {clock_sub, Kind::kClock},
-  };
-  for (const auto &[command, kind] : kinds) {
-    if (command->parsed()) {
-      event.kind = kind;
-    }
-  }
-  switch (event.kind) {
-  case Kind::kCall:
-    event.caller = caller.Caller(event.line);
-    break;
-  case Kind::kCommand:
-  case Kind::kReceive:
-  case Kind::kData:
-    if (std::string why =
-            TakeBytes(bytes, event.kind != Kind::kData, event.bytes);
-        !why.empty()) {
-      return failed(why);
-    }
-    if (event.kind == Kind::kData) {
-      event.number = static_cast<std::uint16_t>(more);
-    }
-    break;
-  case Kind::kBroadcast: {
-    const auto parsed = HexBytes(raw);
-    if (!parsed || parsed->size() > 0xFFFF) {
-      return failed("broadcast wants the message in hex digits, two a "
-                    "byte, at most 65535 bytes");
-    }
-    event.bytes = *parsed;
-    break;
-  }
-  case Kind::kSet:
-    event.user = std::move(user);
-    break;
-  case Kind::kClock:
-    if (const auto seconds = Advance(clock)) {
-      event.advance = true;
-      event.number = *seconds;
-    } else {
-      std::string error;
-      event.number = ParseClock(clock, error);
-      if (!error.empty()) {
-        return failed(error + ", nor +N[s|m|h|d]");
-      }
-    }
-    break;
-  default:
-    break;
-  }
-  return {std::move(event), {}};
+std::uint16_t LineOf(const Event &event) {
+  return std::visit(
+      [](const auto &e) -> std::uint16_t {
+        using T = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<T, events::Expect>) {
+          return e.expectation.line;
+        } else if constexpr (std::is_same_v<T, events::SetClock> ||
+                             std::is_same_v<T, events::AdvanceClock>) {
+          return 0;
+        } else {
+          return e.line;
+        }
+      },
+      event);
 }
 
-ScriptParse ParseScript(std::istream &in, const std::string &source) {
-  ScriptParse out;
+std::string_view EventName(const Event &event) {
+  std::size_t first = 0;
+  for (const Row &row : kRows) {
+    if (event.index() < first + row.alternatives) {
+      return row.name;
+    }
+    first += row.alternatives;
+  }
+  return {};
+}
+
+std::string EventUsage() {
   std::string text;
-  for (int number = 1; std::getline(in, text); ++number) {
-    EventParse parsed = ParseEvent(text);
-    const std::string where = source + ":" + std::to_string(number);
-    if (!parsed.error.empty()) {
-      return {{}, where + ": " + parsed.error};
-    }
-    if (parsed.event) {
-      parsed.event->where = where;
-      out.events.push_back(std::move(*parsed.event));
-    }
+  for (const Row &row : kRows) {
+    std::string usage = "  " + Usage(row);
+    text += usage + "\n      " + std::string(row.drives) + "\n";
   }
-  return out;
+  return text;
 }
 
-std::string CheckEvents(const std::vector<SessionEvent> &events) {
-  std::set<std::uint16_t> busy;
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    const SessionEvent &event = events[i];
-    const std::string where =
-        (event.where.empty() ? "event " + std::to_string(i + 1) : event.where) +
-        ": line " + std::to_string(event.line);
-    switch (event.kind) {
-    case SessionEvent::Kind::kCall:
-      if (!busy.insert(event.line).second) {
-        return where + " already has a caller";
-      }
-      break;
-    case SessionEvent::Kind::kHangUp:
-      if (busy.erase(event.line) == 0) {
-        return where + " has no caller to hang up";
-      }
-      break;
-    case SessionEvent::Kind::kClock:
-    case SessionEvent::Kind::kExpect:
-      break; // what a line did stays to be checked after it hung up
-    default:
-      if (busy.count(event.line) == 0) {
-        return where + " has no caller: a call comes first";
-      }
-      break;
+Result<std::optional<SessionEvent>> ParseEvent(std::string_view text) {
+  const auto start = text.find_first_not_of(" \t\r");
+  if (start == std::string_view::npos || text[start] == '#') {
+    return std::optional<SessionEvent>();
+  }
+  const std::string_view shown = text.substr(start);
+  auto words = SplitWords(text);
+  if (!words) {
+    return Unexpected(words.error() + ": " + Prefix(shown));
+  }
+  const Row *row = RowNamed((*words)[0]);
+  if (row == nullptr) {
+    return Unexpected(Prefix((*words)[0]) + " is no event; the events are: " +
+                      Names() + ": " + Prefix(shown));
+  }
+  Result<Event> event = Read(*row, *words);
+  if (!event) {
+    return Unexpected(std::move(event).error() + ": " + Prefix(shown));
+  }
+  return std::optional<SessionEvent>(SessionEvent{std::move(*event), {}});
+}
+
+ScriptReader::ScriptReader(std::istream &in, std::string source)
+    : in_(in), source_(std::move(source)) {}
+
+Result<std::optional<SessionEvent>> ScriptReader::Next() {
+  std::string text;
+  bool too_long = false;
+  while (ReadLine(in_, text, too_long)) {
+    const std::string where = source_ + ":" + std::to_string(++number_);
+    if (too_long) {
+      return Unexpected(where + ": the line is longer than " +
+                        std::to_string(kMostScriptLineBytes) +
+                        " bytes: " + Prefix(text));
+    }
+    auto parsed = ParseEvent(text);
+    if (!parsed) {
+      return Unexpected(where + ": " + parsed.error());
+    }
+    if (*parsed) {
+      (*parsed)->where = where;
+      return parsed;
+    }
+  }
+  return std::optional<SessionEvent>();
+}
+
+Result<std::vector<SessionEvent>> ParseScript(std::istream &in,
+                                              const std::string &source) {
+  ScriptReader reader(in, source);
+  std::vector<SessionEvent> events;
+  for (;;) {
+    auto next = reader.Next();
+    if (!next) {
+      return Unexpected(std::move(next).error());
+    }
+    if (!*next) {
+      return events;
+    }
+    events.push_back(std::move(**next));
+  }
+}
+
+Result<void> EventOrder::Take(const SessionEvent &event) {
+  ++taken_;
+  const std::uint16_t line = LineOf(event.what);
+  const std::string where =
+      (event.where.empty() ? "event " + std::to_string(taken_) : event.where) +
+      ": line " + std::to_string(line);
+  if (std::holds_alternative<events::Call>(event.what)) {
+    if (!busy_.insert(line).second) {
+      return Unexpected(where + " already has a caller");
+    }
+    if (busy_.size() > max_lines_) {
+      return Unexpected((event.where.empty() ? "event " + std::to_string(taken_)
+                                             : event.where) +
+                        ": the call on line " + std::to_string(line) +
+                        " would be caller " + std::to_string(busy_.size()) +
+                        " on at once, more than --max-lines " +
+                        std::to_string(max_lines_));
+    }
+  } else if (std::holds_alternative<events::HangUp>(event.what)) {
+    if (busy_.erase(line) == 0) {
+      return Unexpected(where + " has no caller to hang up");
+    }
+  } else if (std::holds_alternative<events::SetClock>(event.what) ||
+             std::holds_alternative<events::AdvanceClock>(event.what) ||
+             std::holds_alternative<events::Expect>(event.what)) {
+    // What a line did stays to be checked after it hung up.
+  } else if (busy_.count(line) == 0) {
+    return Unexpected(where + " has no caller: a call comes first");
+  }
+  return {};
+}
+
+Result<void> CheckEvents(const std::vector<SessionEvent> &events) {
+  EventOrder order;
+  for (const SessionEvent &event : events) {
+    if (auto taken = order.Take(event); !taken) {
+      return taken;
     }
   }
   return {};

@@ -65,21 +65,28 @@ std::string ToBoard(const codepage::CodePage &page,
 
 std::string ToBoard(const codepage::CodePage &page,
                     hosting::SessionEvent &event, bool from_arguments) {
-  std::string error = ToBoard(page, event.caller, from_arguments);
+  namespace events = hosting::events;
+  if (auto *call = std::get_if<events::Call>(&event.what)) {
+    return ToBoard(page, call->caller, from_arguments);
+  }
   // Keywords and numbers are ASCII, which every board code page keeps, so
   // a whole KEYWORD=VALUE is converted as one text.
-  for (std::string &assignment : event.user) {
-    if (error.empty()) {
-      error = Convert(page, assignment, from_arguments);
+  if (auto *set = std::get_if<events::Set>(&event.what)) {
+    for (std::string &assignment : set->user) {
+      if (std::string error = Convert(page, assignment, from_arguments);
+          !error.empty()) {
+        return error;
+      }
     }
   }
-  using Kind = hosting::Expectation::Kind;
-  const Kind kind = event.expectation.kind;
-  if (error.empty() && event.kind == hosting::SessionEvent::Kind::kExpect &&
-      kind != Kind::kResult && kind != Kind::kNoWindow) {
-    error = Convert(page, event.expectation.text, from_arguments);
+  if (auto *expect = std::get_if<events::Expect>(&event.what)) {
+    using Kind = hosting::Expectation::Kind;
+    const Kind kind = expect->expectation.kind;
+    if (kind != Kind::kResult && kind != Kind::kNoWindow) {
+      return Convert(page, expect->expectation.text, from_arguments);
+    }
   }
-  return error;
+  return {};
 }
 
 hosting::BoardText Shown(const codepage::CodePage &page) {

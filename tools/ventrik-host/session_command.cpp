@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "result/result.h"
 #include "tools/hosting/json_output.h"
 #include "tools/hosting/number_option.h"
 #include "tools/hosting/plugin_module.h"
@@ -31,25 +32,6 @@ const char kCommand[] = "session";
 constexpr unsigned kDefaultMaxLines = 1000;
 constexpr unsigned kMostMaxLines = 2000;
 
-// Why the events would put more than `max_lines` callers on at once, or
-// empty.  The events are in order (CheckEvents passed them).
-std::string OverMaxLines(const std::vector<hosting::SessionEvent> &events,
-                         unsigned max_lines) {
-  std::size_t on = 0;
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    if (events[i].kind == hosting::SessionEvent::Kind::kHangUp) {
-      --on;
-    } else if (events[i].kind == hosting::SessionEvent::Kind::kCall &&
-               ++on > max_lines) {
-      return events[i].where + ": the call on line " +
-             std::to_string(events[i].line) + " would be caller " +
-             std::to_string(on) + " on at once, more than --max-lines " +
-             std::to_string(max_lines);
-    }
-  }
-  return {};
-}
-
 struct SessionArgs {
   BoardOptions board;
   std::string script;
@@ -67,11 +49,42 @@ int RunSessionCommand(const SessionArgs &args) {
                 "give events with -e");
   }
   const codepage::CodePage &page = args.board.code_page;
+  // Each event is checked as it is read, so that a fault stops the reading
+  // at its line.
+  hosting::EventOrder order(args.max_lines);
   std::vector<hosting::SessionEvent> events;
+  auto take = [&](hosting::SessionEvent event,
+                  bool from_arguments) -> result::Result<void> {
+    if (const std::string why = ToBoard(page, event, from_arguments);
+        !why.empty()) {
+      return result::Unexpected(event.where + ": " + why);
+    }
+    if (auto taken = order.Take(event); !taken) {
+      return taken;
+    }
+    events.push_back(std::move(event));
+    return {};
+  };
+  auto read = [&](std::istream &in,
+                  const std::string &source) -> result::Result<void> {
+    hosting::ScriptReader reader(in, source);
+    for (;;) {
+      auto next = reader.Next();
+      if (!next) {
+        return result::Unexpected(std::move(next).error());
+      }
+      if (!*next) {
+        return {};
+      }
+      if (auto taken = take(std::move(**next), false); !taken) {
+        return taken;
+      }
+    }
+  };
   if (!args.script.empty()) {
-    hosting::ScriptParse parsed;
+    result::Result<void> script;
     if (args.script == "-") {
-      parsed = hosting::ParseScript(std::cin, "<stdin>");
+      script = read(std::cin, "<stdin>");
     } else {
       if (const std::string why = UnusableFile(args.script); !why.empty()) {
         return Fail(ExitStatus::kUnusableFile, kCommand, "no script: " + why);
@@ -81,39 +94,25 @@ int RunSessionCommand(const SessionArgs &args) {
         return Fail(ExitStatus::kUnusableFile, kCommand,
                     "cannot read the script " + args.script);
       }
-      parsed = hosting::ParseScript(in, args.script);
+      script = read(in, args.script);
     }
-    if (!parsed.error.empty()) {
-      return Fail(ExitStatus::kBadUsage, kCommand, parsed.error);
-    }
-    events = std::move(parsed.events);
-    for (hosting::SessionEvent &event : events) {
-      if (const std::string why = ToBoard(page, event, false); !why.empty()) {
-        return Fail(ExitStatus::kBadUsage, kCommand, event.where + ": " + why);
-      }
+    if (!script) {
+      return Fail(ExitStatus::kBadUsage, kCommand, script.error());
     }
   }
   for (std::size_t i = 0; i < args.events.size(); ++i) {
-    hosting::EventParse parsed = hosting::ParseEvent(args.events[i]);
+    auto parsed = hosting::ParseEvent(args.events[i]);
     const std::string where = "--event " + std::to_string(i + 1);
-    if (!parsed.error.empty()) {
-      return Fail(ExitStatus::kBadUsage, kCommand, where + ": " + parsed.error);
+    if (!parsed) {
+      return Fail(ExitStatus::kBadUsage, kCommand,
+                  where + ": " + parsed.error());
     }
-    if (parsed.event) {
-      parsed.event->where = where;
-      if (const std::string why = ToBoard(page, *parsed.event, true);
-          !why.empty()) {
-        return Fail(ExitStatus::kBadUsage, kCommand, where + ": " + why);
+    if (*parsed) {
+      (*parsed)->where = where;
+      if (auto taken = take(std::move(**parsed), true); !taken) {
+        return Fail(ExitStatus::kBadUsage, kCommand, taken.error());
       }
-      events.push_back(std::move(*parsed.event));
     }
-  }
-  if (const std::string why = hosting::CheckEvents(events); !why.empty()) {
-    return Fail(ExitStatus::kBadUsage, kCommand, why);
-  }
-  if (const std::string why = OverMaxLines(events, args.max_lines);
-      !why.empty()) {
-    return Fail(ExitStatus::kBadUsage, kCommand, why);
   }
 
   int status = 0;
@@ -185,21 +184,10 @@ Command AddSessionCommand(CLI::App &app) {
       "Run callers on several lines: each call creates the line's object, "
       "announces the caller to the others and runs it; each hang-up "
       "announces the leave and destroys the object.  Events come from "
-      "SCRIPT, then from --event, one per line:\n"
-      "  call LINE [--id N] [--first T] [--middle T] [--last T] "
-      "[--handle T] [--user KEYWORD=VALUE]...\n"
-      "  hangup LINE\n"
-      "  button LINE ID | dialog LINE RESULT | mouse LINE CODE X Y\n"
-      "  command LINE TEXT|--hex BYTES | receive LINE TEXT|--hex BYTES "
-      "--from SENDER\n"
-      "  data LINE [TEXT|--hex BYTES] [--more N] | broadcast LINE BYTES\n"
-      "  activate LINE 0|1 | paint LINE | resize LINE WIDTH HEIGHT\n"
-      "  set LINE --user KEYWORD=VALUE...\n"
-      "  clock \"YYYY-MM-DD HH:MM:SS\" | clock +N[s|m|h|d]\n"
-      "  expect LINE result N | caption T | window title T | window "
-      "contains T | window lacks T | no window | user KEYWORD=VALUE\n"
-      "Callers still on at the end hang up.  A failed expectation is said "
-      "with its script line, and the session ends with status 1.");
+      "SCRIPT, then from --event, one per line:\n" +
+          hosting::EventUsage() +
+          "Callers still on at the end hang up.  A failed expectation is said "
+          "with its script line, and the session ends with status 1.");
   sub->footer("A text with spaces goes in double (or single) quotes.  A "
               "caller's name parts not given are empty.\n\n"
               "Example:\n  ventrik-host session --dir scratch/board "
@@ -220,7 +208,8 @@ Command AddSessionCommand(CLI::App &app) {
   hosting::AddNumberOption(
       *sub, "--max-lines", args->max_lines, 1, kMostMaxLines,
       "The most callers on at once; a script that would put more on is "
-      "refused before the session starts (memory grows with the square of "
+      "refused at that line, before the session starts (memory grows with the "
+      "square of "
       "the callers on: some 190 MB at 1000)");
   sub->add_flag("--trace", args->trace,
                 "Print every entry-point call and every service the module "

@@ -34,11 +34,11 @@ TEST(BoardRoundTripTest, TheModuleGetsTheCodePagesBytesAndTheWindowTheText) {
     const auto bytes = page->ToBoard(c.name, error);
     ASSERT_TRUE(bytes) << error;
 
-    std::vector<hosting::SessionEvent> events(2);
-    events[0].line = 1;
-    events[0].caller.First = *bytes;
-    events[1].line = 2;
-    events[1].caller.First = *bytes;
+    tarselw::UserRecord caller;
+    caller.First = *bytes;
+    const std::vector<hosting::SessionEvent> events = {
+        {hosting::events::Call{1, caller}, {}},
+        {hosting::events::Call{2, caller}, {}}};
     hosting::SessionOptions options;
     options.shown = [&](std::string_view text) {
       return page->ToTerminal(text);

@@ -15,30 +15,33 @@
 
 namespace {
 
-using hosting::SessionEvent;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+
+namespace events = hosting::events;
+
+// Which event a line is, by the variant's alternative.
+enum Is { kNone, kCall, kHangUp, kOther };
 
 struct EventLine {
   const char *text;
   bool event; // an event comes out
   bool error; // an error comes out
-  SessionEvent::Kind kind = SessionEvent::Kind::kCall;
+  Is is = kNone;
   std::uint16_t line = 0;
   std::int32_t user_id = 0;
   const char *first = "";
 };
 
 const EventLine kEventLines[] = {
-    {"call 1 --id 17 --first Ann", true, false, SessionEvent::Kind::kCall, 1,
-     17, "Ann"},
-    {"  call 65535 --first \"Mary Ann\"", true, false,
-     SessionEvent::Kind::kCall, 65535, 65535, "Mary Ann"},
-    {"call 3 --id=-1", true, false, SessionEvent::Kind::kCall, 3, -1},
-    {"call 3 --id 4294967295", true, false, SessionEvent::Kind::kCall, 3, -1},
+    {"call 1 --id 17 --first Ann", true, false, kCall, 1, 17, "Ann"},
+    {"  call 65535 --first \"Mary Ann\"", true, false, kCall, 65535, 65535,
+     "Mary Ann"},
+    {"call 3 --id=-1", true, false, kCall, 3, -1},
+    {"call 3 --id 4294967295", true, false, kCall, 3, -1},
     {"call 3 --id 4294967296", false, true},
     {"call 3 --id -2147483649", false, true},
-    {"hangup 0", true, false, SessionEvent::Kind::kHangUp, 0},
+    {"hangup 0", true, false, kHangUp, 0},
     {"", false, false},
     {"   # a comment", false, false},
     {"call", false, true},
@@ -51,12 +54,9 @@ const EventLine kEventLines[] = {
     {"call 1 --help", false, true},
     // Quotes: either kind, inside a word, empty; one left open is an error
     // rather than a text that swallows the rest of the line.
-    {"call 2 --first 'Mary \"Ann\"'", true, false, SessionEvent::Kind::kCall, 2,
-     2, "Mary \"Ann\""},
-    {"call 2 --first=\"Mary Ann\"", true, false, SessionEvent::Kind::kCall, 2,
-     2, "Mary Ann"},
-    {"call 2 --first \"\" --last Lee", true, false, SessionEvent::Kind::kCall,
-     2, 2, ""},
+    {"call 2 --first 'Mary \"Ann\"'", true, false, kCall, 2, 2, "Mary \"Ann\""},
+    {"call 2 --first=\"Mary Ann\"", true, false, kCall, 2, 2, "Mary Ann"},
+    {"call 2 --first \"\" --last Lee", true, false, kCall, 2, 2, ""},
     {"call 1 --first \"Ann --last Lee", false, true},
     {"call 1 --first 'Ann", false, true},
 };
@@ -64,16 +64,19 @@ const EventLine kEventLines[] = {
 TEST(SessionScriptTest, EventLines) {
   for (const EventLine &c : kEventLines) {
     SCOPED_TRACE(c.text);
-    const hosting::EventParse parsed = hosting::ParseEvent(c.text);
-    EXPECT_EQ(parsed.event.has_value(), c.event);
-    EXPECT_EQ(!parsed.error.empty(), c.error) << parsed.error;
-    if (parsed.event) {
-      EXPECT_EQ(parsed.event->kind, c.kind);
-      EXPECT_EQ(parsed.event->line, c.line);
-      if (c.kind == SessionEvent::Kind::kCall) {
-        EXPECT_EQ(static_cast<std::int32_t>(parsed.event->caller.ID),
-                  c.user_id);
-        EXPECT_EQ(parsed.event->caller.First, c.first);
+    const auto parsed = hosting::ParseEvent(c.text);
+    EXPECT_EQ(parsed && *parsed, c.event);
+    EXPECT_EQ(!parsed, c.error) << (parsed ? "" : parsed.error());
+    if (parsed && *parsed) {
+      const hosting::Event &event = (*parsed)->what;
+      EXPECT_EQ(hosting::LineOf(event), c.line);
+      if (c.is == kCall) {
+        ASSERT_TRUE(std::holds_alternative<events::Call>(event));
+        const auto &caller = std::get<events::Call>(event).caller;
+        EXPECT_EQ(static_cast<std::int32_t>(caller.ID), c.user_id);
+        EXPECT_EQ(caller.First, c.first);
+      } else if (c.is == kHangUp) {
+        EXPECT_TRUE(std::holds_alternative<events::HangUp>(event));
       }
     }
   }
@@ -81,19 +84,57 @@ TEST(SessionScriptTest, EventLines) {
 
 TEST(SessionScriptTest, ScriptErrorsNameTheLineAndRunNothing) {
   std::istringstream in("call 1\n\nhangup x\ncall 2\n");
-  const hosting::ScriptParse parsed = hosting::ParseScript(in, "board.session");
-  EXPECT_THAT(parsed.error, testing::StartsWith("board.session:3: "));
-  EXPECT_TRUE(parsed.events.empty());
+  const auto parsed = hosting::ParseScript(in, "board.session");
+  ASSERT_FALSE(parsed);
+  EXPECT_THAT(parsed.error(), testing::StartsWith("board.session:3: "));
 }
 
 TEST(SessionScriptTest, EventsMustFitTheLines) {
   auto check = [](const std::string &text) {
     std::istringstream in(text);
-    return hosting::CheckEvents(hosting::ParseScript(in, "s").events);
+    const auto checked = hosting::CheckEvents(*hosting::ParseScript(in, "s"));
+    return checked ? std::string() : checked.error();
   };
   EXPECT_EQ(check("call 1\ncall 2\nhangup 1\ncall 1\n"), "");
   EXPECT_THAT(check("call 1\ncall 1\n"), HasSubstr("line 1 already has"));
   EXPECT_THAT(check("call 1\nhangup 2\n"), HasSubstr("line 2 has no caller"));
+}
+
+// A script is read a line at a time: a call over the most lines on at
+// once is refused at its line, with the rest of the script never read.
+TEST(SessionScriptTest, AScriptIsRefusedAtTheLineThatGoesOverTheLines) {
+  std::istringstream in("call 1\ncall 2\nhangup 1\ncall 3\ncall 4\n"
+                        "this line is never read\n");
+  hosting::ScriptReader reader(in, "busy.session");
+  hosting::EventOrder order(2);
+  std::string refused;
+  while (refused.empty()) {
+    auto next = reader.Next();
+    ASSERT_TRUE(next) << next.error();
+    ASSERT_TRUE(*next) << "the script ended without a refusal";
+    if (auto taken = order.Take(**next); !taken) {
+      refused = taken.error();
+    }
+  }
+  EXPECT_EQ(refused, "busy.session:5: the call on line 4 would be caller 3 "
+                     "on at once, more than --max-lines 2");
+  std::string rest;
+  std::getline(in, rest);
+  EXPECT_EQ(rest, "this line is never read");
+}
+
+// A line longer than the bound is refused without being held whole; the
+// error quotes a bounded prefix of it.
+TEST(SessionScriptTest, AnOverlongLineIsRefusedQuotingAPrefix) {
+  std::istringstream in("call 1\ncommand 1 " +
+                        std::string(hosting::kMostScriptLineBytes, 'x') +
+                        "\ncall 2\n");
+  const auto parsed = hosting::ParseScript(in, "long.session");
+  ASSERT_FALSE(parsed);
+  EXPECT_THAT(parsed.error(),
+              testing::StartsWith("long.session:2: the line is longer than "
+                                  "262144 bytes: \"command 1 xxx"));
+  EXPECT_LT(parsed.error().size(), 120u);
 }
 
 // The broadcasts of a session, in the order the module gets them.
@@ -104,7 +145,7 @@ TEST(SessionTest, SendsEntersAllHeresAndLeaves) {
                             "call 2 --id 42 --first Bob\n"
                             "call 300 --id 7\n"
                             "hangup 1\n");
-  const auto events = hosting::ParseScript(script, "s").events;
+  const auto events = *hosting::ParseScript(script, "s");
   hosting::PluginModule module(ModulePath(kVariants[0].file));
   ASSERT_TRUE(module.IsOpen()) << module.Error();
   std::ostringstream out;
@@ -150,7 +191,7 @@ TEST(SessionTest, HandsBackEachCaptionAfterItsCall) {
   std::filesystem::permissions("call_cnt.cfg",
                                std::filesystem::perms::owner_read);
   std::istringstream script("call 1 --first Ann\ncall 2 --first Bob\n");
-  const auto events = hosting::ParseScript(script, "s").events;
+  const auto events = *hosting::ParseScript(script, "s");
   hosting::PluginModule module(ModulePath(kVariants[0].file));
   ASSERT_TRUE(module.IsOpen()) << module.Error();
   std::ostringstream out;
