@@ -5,7 +5,10 @@
 // leave to the others, and the callers still on at the end hang up oldest
 // first.
 //
-//   session/lines:K  one session of kCalls calls with K lines busy
+//   session/lines:K         one session of kCalls calls with K lines busy,
+//                           read from its script's text and played, as the
+//                           host program plays a script
+//   session_events/lines:K  the same session's events played, already read
 //
 // The items are calls, so items_per_second is calls per second.  At the
 // end it prints each line count's rate over the rate at 16 lines.
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,38 +66,37 @@ private:
   std::filesystem::path previous_, path_;
 };
 
-// `calls` calls on `lines` lines: the first fill the lines in order, each
-// later one takes the line of the caller who has been on longest, who
-// hangs up just before.
-std::vector<hosting::SessionEvent> BusyLines(std::size_t lines,
-                                             std::size_t calls) {
-  using hosting::SessionEvent;
-  std::vector<SessionEvent> events;
+// The script of `calls` calls on `lines` lines: the first fill the lines in
+// order, each later one takes the line of the caller who has been on
+// longest, who hangs up just before.
+std::string BusyLines(std::size_t lines, std::size_t calls) {
+  std::string script;
   for (std::size_t n = 0; n < calls; ++n) {
-    const auto line = static_cast<std::uint16_t>(n % lines + 1);
+    const std::string line = std::to_string(n % lines + 1);
+    const std::string number = std::to_string(n + 1);
     if (n >= lines) {
-      SessionEvent hangup;
-      hangup.kind = SessionEvent::Kind::kHangUp;
-      hangup.line = line;
-      events.push_back(std::move(hangup));
+      script += "hangup " + line + "\n";
     }
-    SessionEvent call;
-    call.kind = SessionEvent::Kind::kCall;
-    call.line = line;
-    call.caller.ID = static_cast<std::uint32_t>(n + 1);
-    call.caller.First = "Caller";
-    call.caller.Last = std::to_string(n + 1);
-    call.caller.Handle = "c" + std::to_string(n + 1);
-    events.push_back(std::move(call));
+    script += "call " + line + " --id " + number + " --first Caller --last " +
+              number + " --handle c" + number + "\n";
   }
-  return events;
+  return script;
 }
 
-void Session(benchmark::State &state) {
+std::vector<hosting::SessionEvent> Read(const std::string &script) {
+  std::istringstream in(script);
+  auto events = hosting::ParseScript(in, "bench");
+  return events ? std::move(*events) : std::vector<hosting::SessionEvent>{};
+}
+
+void Session(benchmark::State &state, bool read) {
   const auto lines = static_cast<std::size_t>(state.range(0));
-  const std::vector<hosting::SessionEvent> events = BusyLines(lines, kCalls);
-  if (const std::string why = hosting::CheckEvents(events); !why.empty()) {
-    state.SkipWithError(why.c_str());
+  const std::string script = BusyLines(lines, kCalls);
+  const std::vector<hosting::SessionEvent> events = Read(script);
+  if (const auto order = hosting::CheckEvents(events);
+      !order || events.size() == 0) {
+    state.SkipWithError(order ? "the script reads as no events"
+                              : order.error().c_str());
     return;
   }
   const hosting::PluginModule module(std::string(VENTRIK_BUILD_DIR) +
@@ -106,14 +109,15 @@ void Session(benchmark::State &state) {
   const hosting::SessionOptions options;
   std::ostream discard(nullptr); // what the session prints is not wanted
   for (auto _ : state) {
-    hosting::RunSession(module, events, options, discard);
+    hosting::RunSession(module, read ? Read(script) : events, options, discard);
   }
   state.SetItemsProcessed(state.iterations() *
                           static_cast<std::int64_t>(kCalls));
 }
 
-// The console output, then each line count's calls per second over the
-// rate at kReferenceLines.
+// The console output, then at each line count the calls per second of a
+// script read and played over those of its events played, and each line
+// count's calls per second over the rate at kReferenceLines.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run> &runs) override {
@@ -129,6 +133,19 @@ public:
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    // What reading the script costs beside playing it.
+    for (int lines : kLineCounts) {
+      const auto read = rate_.find(Name(lines));
+      const auto played = rate_.find(Name(lines, "session_events"));
+      if (read != rate_.end() && played != rate_.end() && played->second > 0) {
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      "ratio calls/s read and played / played at %3d lines "
+                      "= %.2f\n",
+                      lines, read->second / played->second);
+        GetOutputStream() << text;
+      }
+    }
     const auto reference = rate_.find(Name(kReferenceLines));
     if (reference == rate_.end() || reference->second <= 0) {
       return;
@@ -146,8 +163,8 @@ public:
   }
 
 private:
-  static std::string Name(int lines) {
-    return "session/lines:" + std::to_string(lines) + "/real_time";
+  static std::string Name(int lines, const std::string &name = "session") {
+    return name + "/lines:" + std::to_string(lines) + "/real_time";
   }
   std::map<std::string, double> rate_;
 };
@@ -174,10 +191,14 @@ std::filesystem::path BoardParent(int &argc, char **argv) {
 
 int main(int argc, char **argv) {
   g_board_parent = BoardParent(argc, argv);
-  auto *session = benchmark::RegisterBenchmark("session", Session);
-  session->ArgName("lines")->UseRealTime()->Unit(benchmark::kMillisecond);
-  for (int lines : kLineCounts) {
-    session->Arg(lines);
+  for (const bool read : {true, false}) {
+    auto *session = benchmark::RegisterBenchmark(
+        read ? "session" : "session_events",
+        [read](benchmark::State &state) { Session(state, read); });
+    session->ArgName("lines")->UseRealTime()->Unit(benchmark::kMillisecond);
+    for (int lines : kLineCounts) {
+      session->Arg(lines);
+    }
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
