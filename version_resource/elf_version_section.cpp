@@ -1,4 +1,5 @@
-// The version section of an ELF module: 32- or 64-bit, either byte order.
+// A named section of an ELF module (the version section among them): 32-
+// or 64-bit, either byte order.
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -69,7 +70,7 @@ std::optional<Section> SectionAt(const Reader &r, std::uint64_t at) {
 
 } // namespace
 
-std::optional<Bytes> FindElfVersionSection(Bytes file) {
+std::optional<Bytes> FindElfSection(Bytes file, std::string_view wanted) {
   if (file.size() < 16 || std::memcmp(file.data(),
                                       "\x7F"
                                       "ELF",
@@ -112,7 +113,6 @@ std::optional<Bytes> FindElfVersionSection(Bytes file) {
   if (!name_table) {
     return std::nullopt;
   }
-  const std::string_view wanted(kElfVersionSection);
 
   for (std::uint64_t i = 1; i < count; ++i) {
     const auto section = SectionAt(r, *shoff + i * *entsize);
@@ -123,7 +123,8 @@ std::optional<Bytes> FindElfVersionSection(Bytes file) {
     if (section->name > name_table->size() ||
         name_table->size() - section->name < wanted.size() + 1 ||
         std::memcmp(name_table->data() + section->name, wanted.data(),
-                    wanted.size() + 1) != 0) {
+                    wanted.size()) != 0 ||
+        (*name_table)[section->name + wanted.size()] != 0) {
       continue;
     }
     if (section->type == kShtNobits) {
@@ -132,6 +133,10 @@ std::optional<Bytes> FindElfVersionSection(Bytes file) {
     return bytes::Slice(file, section->offset, section->size);
   }
   return std::nullopt;
+}
+
+std::optional<Bytes> FindElfVersionSection(Bytes file) {
+  return FindElfSection(file, kElfVersionSection);
 }
 
 } // namespace version_resource::module_file

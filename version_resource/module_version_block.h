@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "version_resource/byte_reader.h"
@@ -40,5 +41,11 @@ std::vector<VersionResource> ListVersionResources(bytes::Bytes file);
 std::optional<bytes::Bytes> FindPeVersionResource(bytes::Bytes file);
 std::vector<VersionResource> ListPeVersionResources(bytes::Bytes file);
 std::optional<bytes::Bytes> FindElfVersionSection(bytes::Bytes file);
+
+// The bytes of the ELF file's section named `name` (the first of that
+// name); nothing when there is none, it has no bytes in the file, or the
+// file does not hold together.
+std::optional<bytes::Bytes> FindElfSection(bytes::Bytes file,
+                                           std::string_view name);
 
 } // namespace version_resource::module_file
