@@ -2,13 +2,10 @@
 // table it links to, every offset checked against the file.
 #include "tools/validator/needed_libraries.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <optional>
+
+#include "tools/validator/mapped_module.h"
 
 namespace validator {
 namespace {
@@ -141,24 +138,10 @@ std::vector<std::string> NeededLibraries(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::string> NeededLibrariesOf(const std::string &path) {
   // Mapped, not read: the headers and two sections are all that is used.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return {};
-  }
-  struct stat st {};
-  void *mapped = MAP_FAILED;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    mapped = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                    MAP_PRIVATE, fd, 0);
-  }
-  ::close(fd);
-  if (mapped == MAP_FAILED) {
-    return {};
-  }
-  const auto size = static_cast<std::size_t>(st.st_size);
-  std::vector<std::string> needed =
-      NeededLibraries({static_cast<const std::uint8_t *>(mapped), size});
-  ::munmap(mapped, size);
+  std::vector<std::string> needed;
+  WithMappedModule(path, [&](std::span<const std::uint8_t> bytes) {
+    needed = NeededLibraries(bytes);
+  });
   return needed;
 }
 
