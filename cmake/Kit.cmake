@@ -17,6 +17,7 @@ install(FILES
   ${CMAKE_BINARY_DIR}/VentrikConfig.cmake
   ${CMAKE_BINARY_DIR}/VentrikConfigVersion.cmake
   ${CMAKE_CURRENT_LIST_DIR}/VentrikPlugin.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/VentrikBuildIdentity.cmake
   ${CMAKE_CURRENT_LIST_DIR}/VentrikPluginTest.cmake
   ${CMAKE_CURRENT_LIST_DIR}/VentrikRunSession.cmake
   ${CMAKE_CURRENT_LIST_DIR}/VentrikCheckExports.cmake

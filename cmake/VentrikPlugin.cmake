@@ -37,7 +37,7 @@ option(VENTRIK_CHECKED_COPIES
 # with the instrumented copy's flags: <library>_checked, made once.  What
 # is not such a library (an imported target, a static library, a flag) is
 # linked as it is.
-function(_ventrik_checked_library library out_var)
+function(_ventrik_checked_library library out_var flags)
   set(${out_var} ${library} PARENT_SCOPE)
   if(NOT TARGET ${library})
     return()
@@ -73,7 +73,113 @@ function(_ventrik_checked_library library out_var)
       set_property(TARGET ${copy} PROPERTY ${property} "${value}")
     endif()
   endforeach()
-  target_compile_options(${copy} PRIVATE ${VENTRIK_CHECKED_FLAGS})
+  target_compile_options(${copy} PRIVATE ${flags})
+endfunction()
+
+# The build identity of a module (or of its instrumented copy): a source
+# of its own, remade at every build from the contents of the sources and
+# the compile settings the target has when the project is generated, so
+# that a copy built from other sources or definitions than the module's
+# carries another identity (VentrikBuildIdentity.cmake).
+function(_ventrik_build_identity target libraries)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_build_identity.cpp)
+  # Not the generated files of its own, nor CMake's rule files beside them.
+  set(own "(_checked)?_(build_identity|version_resource)\\.cpp$|\\.rule$")
+  set(sources "$<FILTER:$<TARGET_PROPERTY:${target},SOURCES>,EXCLUDE,${own}>")
+  # The sources of the project's object libraries it links are its own too.
+  foreach(library IN LISTS libraries)
+    if(NOT TARGET ${library})
+      continue()
+    endif()
+    get_target_property(aliased ${library} ALIASED_TARGET)
+    if(aliased)
+      set(library ${aliased})
+    endif()
+    get_target_property(type ${library} TYPE)
+    get_target_property(imported ${library} IMPORTED)
+    if(imported OR NOT type STREQUAL "OBJECT_LIBRARY")
+      continue()
+    endif()
+    get_target_property(library_dir ${library} SOURCE_DIR)
+    string(APPEND sources ";$<PATH:ABSOLUTE_PATH,$<FILTER:$<TARGET_PROPERTY:${library},SOURCES>,EXCLUDE,\\.rule$>,${library_dir}>")
+  endforeach()
+  # The sanitizers' flags are the copy's alone; the rest must agree.
+  set(flags "-fsanitize=|-fno-sanitize-recover=|-fno-omit-frame-pointer")
+  set(settings
+    "$<JOIN:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>,|>"
+    "$<JOIN:$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>,EXCLUDE,^(${flags})>,|>"
+    "$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,|>"
+    "$<JOIN:$<TARGET_PROPERTY:${target},COMPILE_FEATURES>,|>")
+  list(JOIN settings "#" settings)
+  add_custom_command(OUTPUT ${source}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${source} "-DSOURCES=${sources}"
+            "-DSETTINGS=${settings}"
+            -P ${_VENTRIK_PLUGIN_DIR}/VentrikBuildIdentity.cmake
+    DEPENDS ${sources} ${_VENTRIK_PLUGIN_DIR}/VentrikBuildIdentity.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    COMMENT "Build identity of ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${source})
+endfunction()
+
+# Once the whole project is configured: the instrumented copy <target>_checked
+# takes every setting of the module <target>, whenever it was set (before
+# or after ventrik_add_plugin, from any directory), its sources and what it
+# links, object libraries of the project compiled again with the copy's
+# flags, and then those flags.
+function(_ventrik_finish_checked target flags)
+  set(copy ${target}_checked)
+  foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES
+                   COMPILE_FEATURES LINK_OPTIONS LINK_DIRECTORIES
+                   PRECOMPILE_HEADERS C_STANDARD C_STANDARD_REQUIRED
+                   C_EXTENSIONS CXX_STANDARD CXX_STANDARD_REQUIRED
+                   CXX_EXTENSIONS POSITION_INDEPENDENT_CODE
+                   C_VISIBILITY_PRESET CXX_VISIBILITY_PRESET
+                   VISIBILITY_INLINES_HIDDEN INTERPROCEDURAL_OPTIMIZATION
+                   LINK_DEPENDS LINK_WHAT_YOU_USE)
+    get_target_property(value ${target} ${property})
+    if(value STREQUAL "value-NOTFOUND")
+      set_property(TARGET ${copy} PROPERTY ${property})
+    else()
+      set_property(TARGET ${copy} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  set_property(TARGET ${copy} APPEND PROPERTY COMPILE_OPTIONS ${flags})
+  set_property(TARGET ${copy} APPEND PROPERTY LINK_OPTIONS ${flags})
+
+  # The copy keeps its own version resource and identity; the rest of its
+  # sources are the module's.
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(module_sources ${target} SOURCES)
+  get_target_property(copy_sources ${copy} SOURCES)
+  set(sources)
+  foreach(source IN LISTS copy_sources)
+    if(source MATCHES "/${copy}_(version_resource|build_identity)\\.cpp$")
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  foreach(source IN LISTS module_sources)
+    if(source MATCHES "/${target}_(version_resource|build_identity)\\.cpp$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${source} AND NOT source MATCHES "^\\$<")
+      set(source ${source_dir}/${source})
+    endif()
+    list(APPEND sources ${source})
+  endforeach()
+  set_property(TARGET ${copy} PROPERTY SOURCES ${sources})
+
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  set(copies)
+  foreach(library IN LISTS libraries)
+    # The kit's own parts are linked as they are, as in the module.
+    if(library MATCHES "^Ventrik::")
+      list(APPEND copies ${library})
+      continue()
+    endif()
+    _ventrik_checked_library(${library} copied "${flags}")
+    list(APPEND copies ${copied})
+  endforeach()
+  set_property(TARGET ${copy} PROPERTY LINK_LIBRARIES ${copies})
 endfunction()
 
 # One module file from the sources and libraries, with the exports, the
@@ -151,10 +257,15 @@ endfunction()
 #
 # Beside it (with GCC, not on Windows, and unless NO_CHECKED_COPY or
 # VENTRIK_CHECKED_COPIES is OFF) comes <name>.checked.so, target
-# <target>_checked: the same module with its sources, and the object
-# libraries of this project that it links, built with AddressSanitizer and
-# UBSan.  "ventrik-host validate" runs it where a fault would go unseen in
-# the module itself, e.g. a text getter that writes past the buffer.
+# <target>_checked: the same module, with every setting the target has at
+# the end of the configuration (definitions, options, include directories,
+# features, libraries, sources added later), and the object libraries of
+# this project that it links, built with AddressSanitizer and UBSan.
+# "ventrik-host validate" runs it where a fault would go unseen in the
+# module itself, e.g. a text getter that writes past the buffer.  Both
+# carry a build identity (section .ventrik.build) made from their sources
+# and settings; the validator uses a copy only when it matches the
+# module's.
 #
 # VALIDATE adds a test, <target>.validate, that runs "ventrik-host
 # validate" on the module (at LEVEL n, else the validator's default) with
@@ -191,16 +302,15 @@ function(ventrik_add_plugin target)
   if(NOT WIN32 AND NOT ARG_NO_CHECKED_COPY AND VENTRIK_CHECKED_COPIES
      AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(checked ON)
-    set(libraries)
-    foreach(library IN LISTS ARG_LINK_LIBRARIES)
-      _ventrik_checked_library(${library} copy)
-      list(APPEND libraries ${copy})
-    endforeach()
     _ventrik_make_module(${target}_checked ${ARG_OUTPUT_NAME}.checked
-                         ${file_name} "${ARG_SOURCES}" "${libraries}"
-                         ${resource} "${ARG_VERSION_STRINGS}")
-    target_compile_options(${target}_checked PRIVATE ${VENTRIK_CHECKED_FLAGS})
-    target_link_options(${target}_checked PRIVATE ${VENTRIK_CHECKED_FLAGS})
+                         ${file_name} "${ARG_SOURCES}" "" ${resource}
+                         "${ARG_VERSION_STRINGS}")
+    _ventrik_build_identity(${target} "${ARG_LINK_LIBRARIES}")
+    _ventrik_build_identity(${target}_checked "${ARG_LINK_LIBRARIES}")
+    # Its settings are the module's as they stand at the end, not now.
+    cmake_language(EVAL CODE "
+      cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]]
+        CALL _ventrik_finish_checked [[${target}]] [[${VENTRIK_CHECKED_FLAGS}]])")
   endif()
 
   if(ARG_VALIDATE AND NOT WIN32)

@@ -1,7 +1,8 @@
 # Builds examples/who-is-online as an author would, from the kit alone, and
 # runs its tests (the session of three callers; on POSIX the validator at
-# level 3); with -DMAKE=greeter examples/greeter, or with -DMAKE=template a
-# project the kit's "ventrik-host new" makes from its template:
+# level 3); with -DMAKE=greeter examples/greeter, with -DMAKE=template a
+# project the kit's "ventrik-host new" makes from its template, or with
+# -DMAKE=NAME the project tests/kit/NAME:
 #  - FROM=install: the kit installed with cmake --install into a scratch
 #    prefix;
 #  - FROM=package: the Debian package made with cpack, unpacked with
@@ -103,7 +104,12 @@ if(MAKE STREQUAL "template")
   set(example ${scratch}/greeter)
   run(${prefix}/bin/ventrik-host new greeter ${example})
 else()
-  file(COPY ${SOURCE_DIR}/examples/${MAKE} DESTINATION ${scratch})
+  # An example of the guide's, or a project of the kit's tests.
+  set(project_dir ${SOURCE_DIR}/examples/${MAKE})
+  if(NOT EXISTS ${project_dir})
+    set(project_dir ${SOURCE_DIR}/tests/kit/${MAKE})
+  endif()
+  file(COPY ${project_dir} DESTINATION ${scratch})
   set(example ${scratch}/${MAKE})
 endif()
 set(options -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}

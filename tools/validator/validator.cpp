@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 
+#include "tools/validator/build_identity.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/child_process.h"
 #include "tools/validator/instrumented_run.h"
@@ -161,6 +162,15 @@ int Validate(const Options &options, std::ostream &out, std::ostream &err) {
     out << " at level " << options.level;
   }
   out << ", seed " << context.seed << std::endl;
+  // A copy of another build would judge another module.
+  if (!context.checked_path.empty()) {
+    if (const std::string why =
+            CopyMismatch(context.module_path, context.checked_path);
+        !why.empty()) {
+      out << "the checks run on the module alone: " << why << std::endl;
+      context.checked_path.clear();
+    }
+  }
 
   std::map<Outcome, int> counts;
   bool loads = true;

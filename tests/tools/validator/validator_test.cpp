@@ -15,6 +15,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::set<std::string> kOutcomes = {"passed", "failed", "skipped",
                                          "crashed", "timed out"};
@@ -333,6 +334,27 @@ TEST(ValidatorTest, FieldLimitsRunTheCopyItIsGiven) {
   EXPECT_THAT(named.output, HasSubstr("TsGetUserFirst(limit 60) overran"));
   EXPECT_EQ(Validate("Ventrik.so", "--checked nonesuch.so 2>/dev/null").status,
             3);
+}
+
+// A copy of another build (here the other variant's, whose definitions
+// differ) would judge another module: it is named and not used.
+TEST(ValidatorTest, ACopyOfAnotherBuildIsNotUsed) {
+  const ValidatorRun run =
+      Validate("Ventrik-handle.so",
+               "--check field-limits --checked '" +
+                   BuildPath("Ventrik.checked.so") + "'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output,
+              HasSubstr("the checks run on the module alone: the "
+                        "instrumented copy " +
+                        BuildPath("Ventrik.checked.so") +
+                        " was not built from the module's sources and "
+                        "definitions"));
+  EXPECT_THAT(run.output, HasSubstr("no instrumented copy"));
+  const ValidatorRun own = Validate("Ventrik-handle.so", "--check field-limits");
+  EXPECT_THAT(own.output, Not(HasSubstr("the checks run on the module alone")))
+      << own.output;
+  EXPECT_THAT(own.output, HasSubstr("ran the instrumented copy"));
 }
 
 TEST(ValidatorTest, BadUsageExitsWithTwo) {
