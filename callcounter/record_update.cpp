@@ -294,20 +294,31 @@ void RecordUpdate::Save(std::string_view contents) noexcept {
 void RecordUpdate::Replace(std::string_view contents) {
   const bool exists = record_.file != files::kNoFile;
   files::Handle file = files::kNoFile;
-  files::Error error = CreateNewFile(file);
-  if (exists && (error == files::Error::kNoAccess ||
-                 error == files::Error::kOtherOwner)) {
-    // The directory may not be written while the record may, or another
-    // user's file is in the way: the lock is held, so in place is safe.
+  files::Error in_the_way = files::Error::kNone;
+  files::Error error = CreateNewFile(file, in_the_way);
+  if (in_the_way != files::Error::kNone) {
+    // Whatever is at the new file's name that is not ours stops no save:
+    // the lock is held, so the record is written in place instead.
+    if (exists) {
+      RewriteInPlace(contents);
+    } else {
+      CreateInPlace(contents);
+    }
+    if (saved_) {
+      Note(place_.directory_path + NewFileName() + ": " +
+           files::ErrorText(in_the_way) +
+           "; the record was written in place instead");
+    }
+    return;
+  }
+  if (exists && error == files::Error::kNoAccess) {
+    // The directory may not be written while the record may: the lock is
+    // held, so in place is safe.
     RewriteInPlace(contents);
     return;
   }
   if (error != files::Error::kNone) {
-    Say(error == files::Error::kOtherOwner
-            ? place_.directory_path + NewFileName()
-        : exists ? RecordName()
-                 : DirectoryName(),
-        error);
+    Say(exists ? RecordName() : DirectoryName(), error);
     return;
   }
   if (exists && !KeepOwner(file)) {
@@ -341,17 +352,26 @@ void RecordUpdate::Replace(std::string_view contents) {
 
 // Makes the new file, empty, with the record's permissions.  A file of that
 // name is what a writer killed under the lock left; it is removed when this
-// process's user or the record's owner made it.
-files::Error RecordUpdate::CreateNewFile(files::Handle &file) {
+// process's user or the record's owner made it.  Anything else there (a
+// file of another user, a link, a directory, a FIFO, a socket) is another
+// user's and stays: `in_the_way` then says what it is.
+files::Error RecordUpdate::CreateNewFile(files::Handle &file,
+                                         files::Error &in_the_way) {
   const bool exists = record_.file != files::kNoFile;
   const unsigned mode = exists ? record_.mode : files::FileSystem::kUsualMode;
   const std::string &name = NewFileName();
   files::Error error = fs_.CreateExclusive(place_, name, mode, file);
+  if (error != files::Error::kExists) {
+    return error;
+  }
+  error = fs_.Remove(place_, name, exists ? record_.owner : files::kNoOwner);
+  if (error != files::Error::kNone && error != files::Error::kMissing) {
+    in_the_way = error;
+    return error;
+  }
+  error = fs_.CreateExclusive(place_, name, mode, file);
   if (error == files::Error::kExists) {
-    error = fs_.Remove(place_, name, exists ? record_.owner : files::kNoOwner);
-    if (error == files::Error::kNone || error == files::Error::kMissing) {
-      error = fs_.CreateExclusive(place_, name, mode, file);
-    }
+    in_the_way = error; // put there again meanwhile
   }
   return error;
 }
@@ -450,6 +470,28 @@ void RecordUpdate::RewriteInPlace(std::string_view contents) {
     return;
   }
   saved_ = true;
+}
+
+// With no record yet, the record itself is made under the lock.  Only a
+// caller that could not take the lock may find it half-written, and a
+// power loss may leave it empty: both count as a new board, as the
+// missing record did.
+void RecordUpdate::CreateInPlace(std::string_view contents) {
+  files::Handle file = files::kNoFile;
+  files::Error error = fs_.CreateExclusive(place_, place_.name,
+                                           files::FileSystem::kUsualMode, file);
+  if (error == files::Error::kNone) {
+    error = WriteNewFile(file, contents);
+    if (error != files::Error::kNone) {
+      (void)fs_.Remove(place_, place_.name, files::kNoOwner);
+    }
+  }
+  if (error != files::Error::kNone) {
+    Say(error == files::Error::kExists ? RecordName() : DirectoryName(), error);
+    return;
+  }
+  saved_ = true;
+  AfterReplace();
 }
 
 void RecordUpdate::Say(const std::string &what, files::Error error) {

@@ -7,7 +7,9 @@
 // which only the holder of the lock makes, writes and renames.  A writer
 // killed or stopped by a power loss leaves at most that one file; the next
 // holder finds it in the way when it makes its own, and removes it when
-// this process's user (or the record's owner) made it.  A directory that
+// this process's user (or the record's owner) made it.  Anything else at
+// that name is another user's and stops no save: the record is written in
+// place under the lock instead, and the problem names it.  A directory that
 // may not be written while the record may gets the record rewritten in
 // place instead, under a lock on the record itself.
 //
@@ -66,12 +68,13 @@ private:
   files::Error Lock(files::Handle file, files::LockKind kind);
   void ReadLine();
   void Replace(std::string_view contents);
-  files::Error CreateNewFile(files::Handle &file);
+  files::Error CreateNewFile(files::Handle &file, files::Error &in_the_way);
   bool KeepOwner(files::Handle file);
   files::Error WriteNewFile(files::Handle file, std::string_view contents);
   files::Error PutNewFileInPlace();
   void AfterReplace();
   void RewriteInPlace(std::string_view contents);
+  void CreateInPlace(std::string_view contents);
   void Say(const std::string &what, files::Error error);
   void Note(const std::string &text);
   std::string RecordName() const;

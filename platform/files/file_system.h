@@ -162,7 +162,8 @@ public:
   // Returns once `place`'s directory is on the storage device, so that a
   // Replace into it survives a power loss.
   virtual Error SyncDirectory(const Place &place) noexcept = 0;
-  // Removes the regular file `name` of `place`'s directory (never a link)
+  // Removes the regular file `name` of `place`'s directory (never a link:
+  // kIsLink; nor anything else that is not a regular file: kNotRegular)
   // when this process's user owns it, or `owner_too` does: kOtherOwner
   // when another user does, and it stays.
   virtual Error Remove(const Place &place, const std::string &name,

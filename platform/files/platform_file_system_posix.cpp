@@ -492,7 +492,7 @@ public:
       return LastError();
     }
     if (!S_ISREG(info.st_mode)) {
-      return Error::kNotRegular;
+      return S_ISLNK(info.st_mode) ? Error::kIsLink : Error::kNotRegular;
     }
     if (info.st_uid != ::geteuid() && info.st_uid != owner_too) {
       return Error::kOtherOwner;

@@ -416,8 +416,10 @@ public:
       if (attributes == INVALID_FILE_ATTRIBUTES) {
         return LastError();
       }
-      if ((attributes &
-           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+      if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return Error::kIsLink;
+      }
+      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return Error::kNotRegular;
       }
       return ::DeleteFileA(full.c_str()) != 0 ? Error::kNone : LastError();

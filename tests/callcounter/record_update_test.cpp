@@ -44,20 +44,23 @@ TEST(RecordUpdateTest, AnUpdateNeverSavedLetsGoOfEverything) {
   EXPECT_EQ(disk.Contents("rec"), "5,\"y\"");
 }
 
-// The new file's name is taken only by what a killed writer left: it is
-// removed when this user or the record's owner made it, and otherwise kept
-// while the record is rewritten in place under the lock.
+// What a killed writer left at the new file's name is removed when this
+// user or the record's owner made it; anything else there is kept while
+// the record is rewritten in place under the lock, and named.
 TEST(RecordUpdateTest, ALeftoverInTheWayIsRemovedOnlyWhenItsOwnerMayLoseIt) {
   constexpr std::uint32_t kRecordOwner = 2000, kStranger = 3000;
   struct Case {
     const char *what;
     std::uint32_t leftover_owner;
     bool removed;
+    const char *said;
   };
   const Case cases[] = {
-      {"ours", files::TestFileSystem::kOurUser, true},
-      {"the record owner's", kRecordOwner, true},
-      {"a stranger's", kStranger, false},
+      {"ours", files::TestFileSystem::kOurUser, true, ""},
+      {"the record owner's", kRecordOwner, true, ""},
+      {"a stranger's", kStranger, false,
+       "rec.tmp: it belongs to another user; the record was written in place "
+       "instead"},
   };
   for (const Case &c : cases) {
     files::TestFileSystem disk;
@@ -69,7 +72,7 @@ TEST(RecordUpdateTest, ALeftoverInTheWayIsRemovedOnlyWhenItsOwnerMayLoseIt) {
       RecordUpdate update(disk, "rec");
       update.Save("6,\"z\"");
       EXPECT_TRUE(update.Saved()) << c.what;
-      EXPECT_EQ(update.Problem(), "") << c.what;
+      EXPECT_EQ(update.Problem(), c.said) << c.what;
     }
     EXPECT_EQ(disk.Contents("rec"), "6,\"z\"") << c.what;
     if (c.removed) {

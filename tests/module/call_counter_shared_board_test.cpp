@@ -11,7 +11,9 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -469,6 +471,119 @@ TEST_F(SharedBoardTest, NothingOfAnotherUserIsRemoved) {
         << setting.what;
     EXPECT_EQ(BoardDirectory::Read("call_cnt.cfg.tmp-host-1-0"), "nobody's")
         << setting.what;
+  }
+}
+
+// What `name` is (its type, inode, mode, owner and, for a regular file or
+// a link, what it holds), to tell that a call left it as it was.
+std::string Looked(const char *name) {
+  struct stat st {};
+  if (::lstat(name, &st) != 0) {
+    return "(none)";
+  }
+  std::string what = std::to_string(st.st_mode) + ":" +
+                     std::to_string(st.st_ino) + ":" +
+                     std::to_string(st.st_uid);
+  if (S_ISREG(st.st_mode)) {
+    what += ":" + BoardDirectory::Read(name).value_or("?");
+  } else if (S_ISLNK(st.st_mode)) {
+    what += ":" + fs::read_symlink(name).string();
+  }
+  return what;
+}
+
+// Makes a socket at `name`, left there when the process ends.
+bool Socket(const char *name) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un address {};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name);
+  return fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address),
+                           sizeof address) == 0;
+}
+
+// Fault: no name another user may take stops a save.  Whatever nobody puts
+// at the new file's name (which is free between calls) is left as it is,
+// the record is written in place under the lock instead, and the caption
+// names what was in the way.
+TEST_F(SharedBoardTest, NothingPlantedAtTheNewFilesNameStopsASave) {
+  const char *const kNew = "call_cnt.cfg.tmp";
+  struct Kind {
+    const char *what;
+    std::function<bool()> plant; // run as nobody
+    const char *said;
+  };
+  const Kind kinds[] = {
+      {"a FIFO", [=] { return ::mkfifo(kNew, 0666) == 0; },
+       "it is not a regular file"},
+      {"a directory", [=] { return ::mkdir(kNew, 0777) == 0; },
+       "it is not a regular file"},
+      {"a socket", [=] { return Socket(kNew); }, "it is not a regular file"},
+      {"a link to the record", [=] { return ::symlink(kFile, kNew) == 0; },
+       "it is a symbolic link"},
+      {"a link to nowhere", [=] { return ::symlink("nowhere", kNew) == 0; },
+       "it is a symbolic link"},
+      {"a link to a directory", [=] { return ::symlink("/", kNew) == 0; },
+       "it is a symbolic link"},
+      {"nobody's file",
+       [=] {
+         std::ofstream(kNew) << "nobody's";
+         return true;
+       },
+       "it belongs to another user"},
+      {"a hard link to nobody's file",
+       [=] {
+         std::ofstream("nobodys") << "nobody's";
+         return ::link("nobodys", kNew) == 0;
+       },
+       "it belongs to another user"},
+  };
+  struct Board {
+    const char *what;
+    void (SharedBoardTest::*make)();
+    bool record;
+  };
+  const Board boards[] = {
+      {"sticky", &SharedBoardTest::Sticky, true},
+      {"sticky, no record yet", &SharedBoardTest::Sticky, false},
+      {"nobody's", &SharedBoardTest::OwnedByNobody, true},
+      {"nobody's, no record yet", &SharedBoardTest::OwnedByNobody, false},
+  };
+  for (const Board &board : boards) {
+    (this->*board.make)();
+    for (const Kind &kind : kinds) {
+      const std::string what =
+          std::string(kind.what) + " on a " + board.what + " board";
+      for (const char *name : {kFile, kLock, kNew, "nobodys"}) {
+        std::error_code ec;
+        fs::remove(name, ec);
+      }
+      if (board.record) {
+        WriteRecord(41, 0644); // root's: nobody may not write it
+      }
+      ASSERT_TRUE(AsUser(kNobody, kind.plant)) << what;
+      const std::string planted = Looked(kNew);
+      for (int call = 1; call <= 2; ++call) {
+        Line root(kRoot, 1);
+        root.Start();
+        const auto shown = root.Wait();
+        ASSERT_EQ(shown.size(), 1u) << what;
+        const long expected = (board.record ? 41 : 0) + call;
+        EXPECT_EQ(shown[0].count, std::to_string(expected)) << what;
+        EXPECT_EQ(shown[0].caption,
+                  std::string("Dorvane: call count saved, but "
+                              "call_cnt.cfg.tmp: ") +
+                      kind.said + "; the record was written in place instead")
+            << what;
+        EXPECT_THAT(Record(),
+                    ::testing::StartsWith(std::to_string(expected) + ",\"Root"))
+            << what;
+      }
+      EXPECT_EQ(Looked(kNew), planted) << what << ": left as it was";
+      struct stat st {};
+      ASSERT_EQ(::lstat(kFile, &st), 0) << what;
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << what;
+    }
   }
 }
 

@@ -341,7 +341,7 @@ Error MemoryFileSystem::SyncDirectory(const Place &) noexcept {
 Error MemoryFileSystem::Remove(const Place &, const std::string &name,
                                std::uint32_t owner_too) noexcept {
   if (links_.count(name) != 0) {
-    return Error::kNotRegular;
+    return Error::kIsLink;
   }
   const auto it = names_.find(name);
   if (it == names_.end()) {
