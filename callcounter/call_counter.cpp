@@ -61,8 +61,10 @@ std::uint16_t Marlek::Process() noexcept {
     // The count wraps at 32 bits, as the platform's arithmetic does.
     next.count = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(previous.count) + 1u);
+    // A record that is there but could not be read is no new board: its
+    // count is not known, so none is shown (and nothing is saved).
     TsItemStatic(kNoId, 53, 20, 105, 8, kVisibleChild,
-                 next.CountText().c_str());
+                 record.Unread() ? "" : next.CountText().c_str());
     TsItemStatic(kNoId, 53, 30, 105, 8, kVisibleChild, previous.name.c_str());
 
     userinfo(VENTRIK_LAST_CALLER_FIELD, next.name);

@@ -32,9 +32,10 @@ FirstTextLine ReadFirstTextLine(files::FileSystem &fs,
   const char *stop = nullptr;
   while (got < want && stop == nullptr) {
     std::size_t n = 0;
-    if (fs.Read(file.file, bytes.data() + got, want - got, n) !=
-        files::Error::kNone) {
-      return {Outcome::kReadFailed, {}};
+    const files::Error error =
+        fs.Read(file.file, bytes.data() + got, want - got, n);
+    if (error != files::Error::kNone) {
+      return {Outcome::kReadFailed, {}, error};
     }
     if (n == 0) {
       break;

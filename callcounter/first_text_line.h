@@ -14,11 +14,12 @@ inline constexpr std::size_t kFirstLineLimit = 64 * 1024;
 // included) or its end, whichever comes first, reading at most `limit`
 // bytes and never past the size the file had when it was opened.  A line
 // that does not end within `limit` bytes gives what was read and kTooLong;
-// a read that fails gives kReadFailed and no text.
+// a read that fails gives kReadFailed, why, and no text.
 struct FirstTextLine {
   enum class Outcome { kRead, kTooLong, kReadFailed };
   Outcome outcome = Outcome::kReadFailed;
-  std::string text; // the line, when it was read
+  std::string text;                         // the line, when it was read
+  files::Error error = files::Error::kNone; // why a read failed
 };
 FirstTextLine ReadFirstTextLine(files::FileSystem &fs,
                                 const files::OpenFile &file,

@@ -21,6 +21,8 @@ constexpr std::chrono::milliseconds kBriefWait{250};
 constexpr int kLockRounds = 8;
 // Between tries to replace a record another program holds open.
 constexpr std::chrono::milliseconds kReplacePause{20};
+// Between tries to reach a record through a stale handle.
+constexpr std::chrono::milliseconds kStalePause{20};
 
 bool last_wait_ran_out = false;
 
@@ -49,15 +51,40 @@ RecordUpdate::RecordUpdate(files::FileSystem &fs, const std::string &path)
 
 RecordUpdate::~RecordUpdate() { Release(); }
 
+// A stale handle (a network share whose server forgot the file under it,
+// as after another client's rename) is not the end: as the share's own
+// clients do, the names are looked up again, within the wait.
 void RecordUpdate::Begin(const std::string &path) {
+  self_ = fs_.Self();
+  deadline_ = std::chrono::steady_clock::now() + LockWait();
+  for (;;) {
+    Attempt(path);
+    if (!stale_ || std::chrono::steady_clock::now() >= deadline_) {
+      break;
+    }
+    Release();
+    problem_.clear();
+    line_.reset();
+    unread_ = stale_ = false;
+    std::this_thread::sleep_for(kStalePause);
+  }
+  usable_ = problem_.empty();
+  if (waited_out_) {
+    last_wait_ran_out = true;
+  } else if (usable_) {
+    last_wait_ran_out = false;
+  }
+}
+
+// Finds the record, takes the lock and reads the record once.
+void RecordUpdate::Attempt(const std::string &path) {
   const files::Error found = fs_.Find(path, place_);
   if (found != files::Error::kNone) {
     Say(path, found);
+    unread_ = found != files::Error::kMissing;
     return;
   }
   NameFilesBeside();
-  self_ = fs_.Self();
-  deadline_ = std::chrono::steady_clock::now() + LockWait();
   bool directory_read_only = false;
   const files::Error opened = LockAndOpen(directory_read_only);
   if (opened == files::Error::kMissing) {
@@ -67,14 +94,9 @@ void RecordUpdate::Begin(const std::string &path) {
   } else if (opened != files::Error::kNone) {
     // Unreadable, or no regular file: never counted over from 1.
     Say(RecordName(), opened);
+    unread_ = true;
   } else {
     ReadLine();
-  }
-  usable_ = problem_.empty();
-  if (waited_out_) {
-    last_wait_ran_out = true;
-  } else if (usable_) {
-    last_wait_ran_out = false;
   }
 }
 
@@ -148,6 +170,7 @@ void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
   }
   if (error != files::Error::kNone) {
     ReleaseLock();
+    stale_ = stale_ || error == files::Error::kStale;
     if (!directory_read_only) {
       problem =
           place_.directory_path + LockName() + ": " + files::ErrorText(error);
@@ -269,7 +292,8 @@ void RecordUpdate::ReadLine() {
          " bytes, so the record is damaged and left as it is");
     break;
   case FirstTextLine::Outcome::kReadFailed:
-    Say(RecordName(), files::Error::kFailed);
+    Say(RecordName(), line.error);
+    unread_ = true;
     break;
   }
   if (!record_.writable) {
@@ -495,6 +519,7 @@ void RecordUpdate::CreateInPlace(std::string_view contents) {
 }
 
 void RecordUpdate::Say(const std::string &what, files::Error error) {
+  stale_ = stale_ || error == files::Error::kStale;
   Note(what + ": " + files::ErrorText(error));
 }
 

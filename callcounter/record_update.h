@@ -47,6 +47,9 @@ public:
   // The record's first line; nothing when there is no record to count
   // from (missing, or unusable: then Problem() says why).
   const std::optional<std::string> &Line() const { return line_; }
+  // Whether a record, or something in its place, is there but nothing of
+  // it could be read: no count is known then, and the board is not new.
+  bool Unread() const { return unread_; }
 
   // Puts `contents` in the record's place, when nothing stands against it,
   // then lets go of the lock and of every file.  Call once.
@@ -60,6 +63,7 @@ public:
 
 private:
   void Begin(const std::string &path);
+  void Attempt(const std::string &path);
   files::Error LockAndOpen(bool &directory_read_only);
   void TakeLock(bool &directory_read_only, std::string &problem);
   files::Error KeepOutOtherWriters(std::string &lock_problem);
@@ -97,6 +101,8 @@ private:
   bool waited_out_ = false;                        // a lock wait ran out
   bool usable_ = false; // nothing stands against saving
   bool saved_ = false;
+  bool unread_ = false; // see Unread()
+  bool stale_ = false;  // a step met a stale handle
   std::optional<std::string> line_;
   std::string problem_;
 };

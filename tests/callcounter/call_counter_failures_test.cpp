@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "callcounter/record_update.h"
 #include "framework/entry_points.h"
 #include "platform/files/file_system.h"
 #include "tests/support/host_fixture.h"
@@ -98,10 +99,12 @@ struct FailureCase {
 
 TEST_F(CallCounterFailuresTest, EveryFailureKeepsTheOldRecordAndIsSaid) {
   const std::vector<std::string> counted = {"42", "Caller A"};
-  const std::vector<std::string> none = {"1", "No Caller"};
+  // A record that is there but could not be read shows no count: the
+  // board is not new.
+  const std::vector<std::string> unknown = {"", "No Caller"};
   const FailureCase cases[] = {
       {"an untrusted link on the way", Step::kFind, 1, Error::kUntrustedLink,
-       none, "call_cnt.cfg: it is a link that is not trusted"},
+       unknown, "call_cnt.cfg: it is a link that is not trusted"},
       {"a lock file that is a directory", Step::kOpenOrCreate, 1,
        Error::kNotRegular, counted,
        "call_cnt.cfg.lock: it is not a regular file"},
@@ -109,11 +112,11 @@ TEST_F(CallCounterFailuresTest, EveryFailureKeepsTheOldRecordAndIsSaid) {
        Error::kNoAccess, counted, "call_cnt.cfg.lock: permission denied"},
       {"a lock held too long", Step::kLock, 1, Error::kBusy, counted,
        "call_cnt.cfg.lock: another caller held the lock too long"},
-      {"a record that is a device", Step::kOpen, 1, Error::kNotRegular, none,
+      {"a record that is a device", Step::kOpen, 1, Error::kNotRegular, unknown,
        "call_cnt.cfg: it is not a regular file"},
-      {"a record that may not be read", Step::kOpen, 1, Error::kNoAccess, none,
-       "call_cnt.cfg: permission denied"},
-      {"a read that fails", Step::kRead, 2, Error::kFailed, none,
+      {"a record that may not be read", Step::kOpen, 1, Error::kNoAccess,
+       unknown, "call_cnt.cfg: permission denied"},
+      {"a read that fails", Step::kRead, 2, Error::kFailed, unknown,
        "call_cnt.cfg: an input/output error"},
       {"a full disk at the new file", Step::kCreate, 1, Error::kNoSpace,
        counted, "call_cnt.cfg: the disk is full"},
@@ -145,6 +148,50 @@ TEST_F(CallCounterFailuresTest, EveryFailureKeepsTheOldRecordAndIsSaid) {
   // The next clean call puts the plain caption back.
   EXPECT_EQ(PLUGPROCESS(slot_), 0);
   EXPECT_EQ(Caption(), "Dorvane");
+}
+
+// A stale handle (a network share whose server forgot the file under it)
+// at any step of reaching the record is retried by looking the names up
+// again, within the wait; where it stays, no count is shown, for the
+// record is there, and nothing is saved.
+TEST_F(CallCounterFailuresTest, AStaleHandleIsRetriedWithinTheWait) {
+  const std::chrono::milliseconds saved_wait = RecordLockWait();
+  RecordLockWait() = std::chrono::milliseconds(100);
+  const std::vector<std::string> counted = {"42", "Caller A"};
+  const std::vector<std::string> unknown = {"", "No Caller"};
+  const std::string stale = "call_cnt.cfg: a stale handle on a network share "
+                            "(the server no longer knows the file)";
+  struct Case {
+    Step step;
+    int times;
+    std::vector<std::string> shown;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {Step::kFind, 3, counted, "Dorvane"},
+      {Step::kOpenOrCreate, 3, counted, "Dorvane"},
+      {Step::kOpen, 3, counted, "Dorvane"},
+      {Step::kRead, 3, counted, "Dorvane"},
+      {Step::kLock, 3, counted, "Dorvane"},
+      {Step::kOpen, 1'000'000, unknown, kNotSaved + stale},
+      {Step::kRead, 1'000'000, unknown, kNotSaved + stale},
+  };
+  for (const Case &c : cases) {
+    files::TestFileSystem disk;
+    files::ScopedFileSystem scope(disk);
+    disk.Put(kFile, kOld);
+    disk.Put(kLock, "");
+    disk.FailAt(c.step, c.times, Error::kStale);
+    EXPECT_EQ(PLUGPROCESS(slot_), 0);
+    const std::string what =
+        std::string(files::StepName(c.step)) + " x" + std::to_string(c.times);
+    EXPECT_EQ(Shown(), c.shown) << what;
+    EXPECT_EQ(Caption(), c.caption) << what;
+    EXPECT_EQ(disk.Contents(kFile), c.shown == counted ? kNew : kOld) << what;
+    EXPECT_EQ(disk.OpenFiles(), 0u) << what;
+    EXPECT_FALSE(disk.DirectoryOpen()) << what;
+  }
+  RecordLockWait() = saved_wait;
 }
 
 TEST_F(CallCounterFailuresTest, AReadOnlyRecordIsCountedButLeftAlone) {
@@ -227,7 +274,7 @@ TEST_F(CallCounterFailuresTest, ALinkedRecordIsLockedAndReplacedWhereItLeads) {
 
   disk.FailAt(Step::kFollowLink, 1, Error::kUntrustedLink);
   EXPECT_EQ(PLUGPROCESS(slot_), 0);
-  EXPECT_THAT(Shown(), ElementsAre("1", "No Caller"));
+  EXPECT_THAT(Shown(), ElementsAre("", "No Caller"));
   EXPECT_EQ(disk.Contents("shared.cfg"), kNew);
   EXPECT_EQ(Caption(),
             kNotSaved + "call_cnt.cfg: it is a link that is not trusted");

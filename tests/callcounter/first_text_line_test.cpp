@@ -72,6 +72,7 @@ TEST(FirstTextLineTest, AFailedReadGivesNoText) {
   // The first read is the one that fails here; a later one below.
   FirstTextLine line = ReadF(disk);
   EXPECT_EQ(line.outcome, Outcome::kReadFailed);
+  EXPECT_EQ(line.error, files::Error::kFailed);
   EXPECT_EQ(line.text, "");
   disk.SetReadChunk(0);
   EXPECT_EQ(ReadF(disk).text, "12,\"x\"");

@@ -149,7 +149,7 @@ TEST_F(HostileBoardTest, APlantedLinkIsNeitherReadNorWrittenThrough) {
     Plant(c.target, kFile);
     const auto before = Snapshot(outside_);
     const Shown shown = Call();
-    EXPECT_EQ(shown.count, "1") << c.what;
+    EXPECT_EQ(shown.count, "") << c.what << ": no count is known";
     EXPECT_EQ(shown.last_caller, "No Caller") << c.what;
     EXPECT_THAT(shown.caption, HasSubstr("call count not saved: call_cnt.cfg:"))
         << c.what;
@@ -179,17 +179,17 @@ TEST_F(HostileBoardTest, AHostileRecordEndsPromptlyAndIsKept) {
   struct Case {
     const char *what;
     std::function<void()> make;
-    const char *count; // shown
+    const char *count; // shown: none when no count is known
     const char *said;  // in the caption
   };
   const std::string hundred_mb = "a 100 MB line";
   const Case cases[] = {
-      {"a FIFO", [] { ::mkfifo(kFile, 0666); }, "1",
+      {"a FIFO", [] { ::mkfifo(kFile, 0666); }, "",
        "call_cnt.cfg: it is not a regular file"},
       {"a link to a zero device",
-       [] { fs::create_symlink("/dev/zero", kFile); }, "1",
+       [] { fs::create_symlink("/dev/zero", kFile); }, "",
        "call_cnt.cfg: it is a link that is not trusted"},
-      {"a directory", [] { fs::create_directory(kFile); }, "1",
+      {"a directory", [] { fs::create_directory(kFile); }, "",
        "call_cnt.cfg: it is not a regular file"},
       {hundred_mb.c_str(),
        [] {
@@ -237,7 +237,7 @@ TEST_F(HostileBoardTest, ARecordThatMayNotBeReadIsNotCountedOver) {
     EXPECT_EQ(shown.caption, "Dorvane");
     return;
   }
-  EXPECT_EQ(shown.count, "1");
+  EXPECT_EQ(shown.count, "");
   EXPECT_EQ(shown.caption, kNotSaved + "call_cnt.cfg: permission denied");
   ::chmod(kFile, 0644);
   EXPECT_EQ(BoardDirectory::Read(kFile), "41,\"Caller A\"");

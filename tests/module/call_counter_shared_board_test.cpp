@@ -618,7 +618,7 @@ TEST_F(SharedBoardTest, ALinkOfAnotherUserLeadsOnlyToThatUsersFile) {
     const char *count;
   };
   const Case cases[] = {
-      {"a root-only file", outside / "root-only" / "passwd", "1"},
+      {"a root-only file", outside / "root-only" / "passwd", ""},
       {"nobody's file in a directory nobody may not write",
        outside / "nobodys" / "shared.cfg", "42"},
   };

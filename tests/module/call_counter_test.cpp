@@ -246,12 +246,12 @@ TEST_P(CallCounterTest, ALineOfMegabytesIsReadOnlyToItsLimit) {
 }
 
 TEST_P(CallCounterTest, AnUnusableFileStillGetsTheWindow) {
-  // A directory where the record should be: it reads as no record and
-  // cannot be replaced; it is left as it was.
+  // A directory where the record should be: no count is known, nothing
+  // can replace it, and it is left as it was.
   std::filesystem::create_directory(kFile);
   const Call call = Process();
   ASSERT_TRUE(call.window);
-  EXPECT_EQ(call.window->items[7].text, "1");
+  EXPECT_EQ(call.window->items[7].text, "");
   EXPECT_EQ(call.window->items[8].text, "No Caller");
   EXPECT_TRUE(std::filesystem::is_directory(kFile));
   EXPECT_THAT(board_.Names(), ElementsAre(kFile, kLock));
