@@ -23,6 +23,8 @@ constexpr int kLockRounds = 8;
 constexpr std::chrono::milliseconds kReplacePause{20};
 // Between tries to reach a record through a stale handle.
 constexpr std::chrono::milliseconds kStalePause{20};
+// Permission bits of the others' class, as OtherNamesAllow takes them.
+constexpr unsigned kMayRead = 04, kMayWrite = 02;
 
 bool last_wait_ran_out = false;
 
@@ -95,9 +97,41 @@ void RecordUpdate::Attempt(const std::string &path) {
     // Unreadable, or no regular file: never counted over from 1.
     Say(RecordName(), opened);
     unread_ = true;
+  } else if (!OtherNamesAllow(kMayRead)) {
+    Note(RecordName() + ": " + files::ErrorText(files::Error::kHardLinked) +
+         ", and one who may write its directory may not read it");
+    unread_ = true;
   } else {
     ReadLine();
   }
+}
+
+// A record with other names may be a file of someone else, linked in by
+// one who may write the board directory but not that file (where the
+// system lets anyone link any file, or on another machine of a share).  It
+// is used only as far as everyone who may make names in the directory
+// could use it anyway: its owner (ours, root's or the record owner's
+// directory), its group (the record's, with the group's bits) and anyone
+// (with the others' bits).  `access` holds the others' bits wanted.
+bool RecordUpdate::OtherNamesAllow(unsigned access) {
+  if (record_.links <= 1) {
+    return true;
+  }
+  files::OpenFile directory;
+  if (fs_.DescribeDirectory(place_, directory) != files::Error::kNone) {
+    return false;
+  }
+  const auto grants = [&](unsigned shift) {
+    return ((record_.mode >> shift) & access) == access;
+  };
+  if (grants(0)) {
+    return true; // anyone's to use
+  }
+  const bool owner = directory.owner == self_.user || directory.owner == 0 ||
+                     directory.owner == record_.owner;
+  const bool group = (directory.mode & 0020) == 0 ||
+                     (directory.group == record_.group && grants(3));
+  return owner && group && (directory.mode & 0002) == 0;
 }
 
 // Takes the lock beside the record and opens the record, keeping out
@@ -479,6 +513,11 @@ void RecordUpdate::RewriteInPlace(std::string_view contents) {
   }
   if (!record_.writable) {
     Say(RecordName(), files::Error::kReadOnly);
+    return;
+  }
+  if (!OtherNamesAllow(kMayRead | kMayWrite)) {
+    Note(RecordName() + ": " + files::ErrorText(files::Error::kHardLinked) +
+         ", and one who may write its directory may not write it");
     return;
   }
   files::Error error =

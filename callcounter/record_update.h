@@ -64,6 +64,7 @@ public:
 private:
   void Begin(const std::string &path);
   void Attempt(const std::string &path);
+  bool OtherNamesAllow(unsigned access);
   files::Error LockAndOpen(bool &directory_read_only);
   void TakeLock(bool &directory_read_only, std::string &problem);
   files::Error KeepOutOtherWriters(std::string &lock_problem);

@@ -243,6 +243,67 @@ TEST_F(HostileBoardTest, ARecordThatMayNotBeReadIsNotCountedOver) {
   EXPECT_EQ(BoardDirectory::Read(kFile), "41,\"Caller A\"");
 }
 
+// Where fs.protected_hardlinks is 0 (or on another machine of a share),
+// anyone who may write the board directory can link a file they may not
+// read as the record.  Nothing of a record with other names is shown
+// unless everyone who may write the directory may read it, nor written in
+// place unless they may write it; replacing it leaves the other names be.
+TEST_F(HostileBoardTest, AHardLinkedRecordIsUsedOnlyAsFarAsItsMakerCould) {
+  if (!root_) {
+    GTEST_SKIP() << "a link to a file of another user needs root to make";
+  }
+  const std::string secret = (outside_ / "secret").string();
+  const std::string before = *BoardDirectory::Read(secret);
+  struct Case {
+    const char *what;
+    unsigned mode;      // of the linked file
+    bool nobodys_board; // else root's sticky one
+    bool in_the_way;    // a FIFO at the new file's name
+    const char *count;  // shown
+    const char *caption;
+  };
+  const std::string unreadable =
+      kNotSaved + "call_cnt.cfg: it has other hard links, and one who may "
+                  "write its directory may not read it";
+  const std::string saved_split =
+      "Dorvane: call count saved, but call_cnt.cfg had 1 other hard link(s), "
+      "which keep the old count; share a record through a symbolic link "
+      "instead";
+  const Case cases[] = {
+      {"root's 0600 file, sticky board", 0600, false, false, "",
+       unreadable.c_str()},
+      {"root's 0600 file, nobody's board", 0600, true, false, "",
+       unreadable.c_str()},
+      {"root's 0644 file, replaced", 0644, false, false, "1",
+       saved_split.c_str()},
+      {"root's 0644 file, to be written in place", 0644, false, true, "1",
+       "Dorvane: call count not saved: call_cnt.cfg: it has other hard "
+       "links, and one who may write its directory may not write it"},
+  };
+  for (const Case &c : cases) {
+    std::error_code ec;
+    fs::remove(kFile, ec);
+    fs::remove("call_cnt.cfg.tmp", ec);
+    fs::remove("call_cnt.cfg.lock", ec);
+    ::chmod(secret.c_str(), c.mode);
+    ASSERT_EQ(::chown(board_.Path().c_str(), c.nobodys_board ? kNobody : 0,
+                      c.nobodys_board ? kNobody : 0),
+              0);
+    ::chmod(board_.Path().c_str(), c.nobodys_board ? 0755 : 01777);
+    ASSERT_EQ(::link(secret.c_str(), kFile), 0) << c.what;
+    if (c.in_the_way) {
+      ASSERT_EQ(::mkfifo("call_cnt.cfg.tmp", 0666), 0);
+    }
+    const Shown shown = Call();
+    EXPECT_EQ(shown.count, c.count) << c.what;
+    if (std::string(c.count).empty()) {
+      EXPECT_EQ(shown.last_caller, "No Caller") << c.what;
+    }
+    EXPECT_EQ(shown.caption, c.caption) << c.what;
+    EXPECT_EQ(BoardDirectory::Read(secret), before) << c.what;
+  }
+}
+
 // A full file system, blocks or files, in a small memory file system of
 // its own: the old record stays whole, no new file is left, and the host
 // program says so with status 4.
