@@ -18,6 +18,7 @@ install(FILES
   ${CMAKE_BINARY_DIR}/VentrikConfigVersion.cmake
   ${CMAKE_CURRENT_LIST_DIR}/VentrikPlugin.cmake
   ${CMAKE_CURRENT_LIST_DIR}/VentrikBuildIdentity.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/VentrikCoverageReport.cmake
   ${CMAKE_CURRENT_LIST_DIR}/VentrikPluginTest.cmake
   ${CMAKE_CURRENT_LIST_DIR}/VentrikRunSession.cmake
   ${CMAKE_CURRENT_LIST_DIR}/VentrikCheckExports.cmake
@@ -80,6 +81,8 @@ else()
   # What the programs and the stand-in need at run time, found by dpkg-shlibdeps.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "cmake (>= 3.25), g++ (>= 4:12)")
+  # gcovr makes the coverage report of a project built with VENTRIK_COVERAGE.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS gcovr)
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS
       "ventrik-plugin-kit-windows, ventrik-plugin-kit-windows32")
 endif()

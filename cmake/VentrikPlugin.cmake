@@ -29,6 +29,11 @@ endfunction()
 # UBSan, each fault the end of the run, frames kept for the report.
 set(VENTRIK_CHECKED_FLAGS -fsanitize=address,undefined
     -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# ON: the plug-ins are built with coverage, and the target "coverage"
+# runs the project's tests and reports what of its own sources ran.
+option(VENTRIK_COVERAGE
+       "Build the plug-ins with coverage; the target coverage reports it" OFF)
+
 # Set it OFF to build no instrumented copies at all.
 option(VENTRIK_CHECKED_COPIES
        "Build an instrumented copy (<name>.checked.so) beside each plug-in" ON)
@@ -229,6 +234,25 @@ function(_ventrik_make_module target output_name file_name sources libraries
     VERBATIM)
 endfunction()
 
+# The project's target "coverage", made once (VentrikCoverageReport.cmake).
+function(_ventrik_coverage_target)
+  if(TARGET coverage)
+    return()
+  endif()
+  find_program(VENTRIK_GCOVR gcovr)
+  if(NOT VENTRIK_GCOVR)
+    message(FATAL_ERROR "VENTRIK_COVERAGE needs gcovr for its report: it "
+                        "comes with Debian's gcovr (apt-get install gcovr)")
+  endif()
+  add_custom_target(coverage
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DBUILD_DIR=${CMAKE_BINARY_DIR} -DGCOVR=${VENTRIK_GCOVR}
+            -DCTEST=${CMAKE_CTEST_COMMAND}
+            -P ${_VENTRIK_PLUGIN_DIR}/VentrikCoverageReport.cmake
+    COMMENT "The tests, and what of ${PROJECT_NAME}'s sources they ran"
+    USES_TERMINAL VERBATIM)
+endfunction()
+
 # ventrik_add_plugin(<target>
 #                    SOURCES source...
 #                    [OUTPUT_NAME name]          file name without suffix;
@@ -267,6 +291,10 @@ endfunction()
 # and settings; the validator uses a copy only when it matches the
 # module's.
 #
+# With VENTRIK_COVERAGE ON, the module (and its copy) is built with
+# coverage, and the target "coverage" runs the project's tests and reports
+# which lines and branches of the project's own sources ran (gcovr).
+#
 # VALIDATE adds a test, <target>.validate, that runs "ventrik-host
 # validate" on the module (at LEVEL n, else the validator's default) with
 # its instrumented copy, and writes the JUnit report to
@@ -297,6 +325,12 @@ function(ventrik_add_plugin target)
   _ventrik_make_module(${target} ${ARG_OUTPUT_NAME} ${file_name}
                        "${ARG_SOURCES}" "${ARG_LINK_LIBRARIES}" ${resource}
                        "${ARG_VERSION_STRINGS}")
+  if(VENTRIK_COVERAGE)
+    # The instrumented copy takes them over with the rest.
+    target_compile_options(${target} PRIVATE --coverage)
+    target_link_options(${target} PRIVATE --coverage)
+    _ventrik_coverage_target()
+  endif()
 
   set(checked OFF)
   if(NOT WIN32 AND NOT ARG_NO_CHECKED_COPY AND VENTRIK_CHECKED_COPIES
