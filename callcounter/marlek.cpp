@@ -4,9 +4,12 @@
 #include <new>
 
 #include "callcounter/count_not_saved.h"
+#include "platform/files/file_system.h"
 
 Marlek::Marlek(LPSLOT slot) noexcept : Plugin(slot) {
   TsCaption(kPlainCaption);
+  // The host may run its lines under other ids than before.
+  files::CurrentFileSystem().ForgetSelf();
 }
 
 Plugin *CreatePlugin(LPSLOT slot) noexcept {

@@ -118,8 +118,12 @@ public:
   // kMissing when it is not.
   virtual Error Presence(const Place &place,
                          const std::string &name) noexcept = 0;
-  // This process's user and group.
+  // This process's user and group.  They may be kept from an earlier
+  // answer while nothing can have changed them.
   virtual Identity Self() noexcept = 0;
+  // Makes Self look again: for where a host may have changed its ids (a
+  // module starting on a line).
+  virtual void ForgetSelf() noexcept {}
   // The owner, group and permission bits of `place`'s directory, in
   // `info` (its file stays kNoFile).
   virtual Error DescribeDirectory(const Place &place,

@@ -6,6 +6,7 @@
 // swapped in between two calls can redirect a write.  Files are then
 // opened relative to the directory the resolution ended in.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,71 @@ namespace {
 
 constexpr int kMaxLinks = 40; // as the kernel's own limit
 
+// This process's user and group, read once and kept while nothing can
+// have changed them: they are read again after a fork (the page that keeps
+// them is wiped in the child), after the system refused something (the
+// host may have changed its ids) and when a module starts on a line
+// (ForgetSelf).  Without such a page they are read every time.
+class KnownSelf {
+public:
+  KnownSelf() {
+    void *page = ::mmap(nullptr, kPage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) {
+      return;
+    }
+    if (::madvise(page, kPage, MADV_WIPEONFORK) != 0) {
+      ::munmap(page, kPage);
+      return;
+    }
+    kept_ = new (page) Kept;
+  }
+  ~KnownSelf() {
+    if (kept_ != nullptr) {
+      ::munmap(kept_, kPage);
+    }
+  }
+  KnownSelf(const KnownSelf &) = delete;
+  KnownSelf &operator=(const KnownSelf &) = delete;
+
+  Identity Get() {
+    if (kept_ != nullptr && kept_->known.load(std::memory_order_acquire)) {
+      const std::uint64_t ids = kept_->ids.load(std::memory_order_relaxed);
+      return {static_cast<std::uint32_t>(ids >> 32),
+              static_cast<std::uint32_t>(ids)};
+    }
+    const Identity self{static_cast<std::uint32_t>(::geteuid()),
+                        static_cast<std::uint32_t>(::getegid())};
+    if (kept_ != nullptr) {
+      kept_->ids.store(std::uint64_t{self.user} << 32 | self.group,
+                       std::memory_order_relaxed);
+      kept_->known.store(1, std::memory_order_release);
+    }
+    return self;
+  }
+  void Forget() {
+    if (kept_ != nullptr) {
+      kept_->known.store(0, std::memory_order_release);
+    }
+  }
+
+private:
+  // All zero is "not known": what a wiped page holds.
+  struct Kept {
+    std::atomic<std::uint32_t> known{0};
+    std::atomic<std::uint64_t> ids{0};
+  };
+  static constexpr std::size_t kPage = 4096;
+  Kept *kept_ = nullptr;
+};
+
+KnownSelf &KnownIds() {
+  static KnownSelf self;
+  return self;
+}
+
+std::uint32_t MyUser() { return KnownIds().Get().user; }
+
 Error FromErrno(int code) {
   switch (code) {
   case ENOENT:
@@ -36,6 +103,7 @@ Error FromErrno(int code) {
     return Error::kExists;
   case EACCES:
   case EPERM:
+    KnownIds().Forget();
     return Error::kNoAccess;
   case EROFS:
   case ETXTBSY:
@@ -115,7 +183,7 @@ int OpenDirectory(int at, const char *name) {
 // which must then be one user for the whole walk).
 bool Trusted(const struct stat &link, int directory,
              std::uint32_t &required_owner) {
-  if (link.st_uid == ::geteuid()) {
+  if (link.st_uid == MyUser()) {
     return true;
   }
   struct stat holder {};
@@ -368,10 +436,8 @@ public:
                : LastError();
   }
 
-  Identity Self() noexcept override {
-    return {static_cast<std::uint32_t>(::geteuid()),
-            static_cast<std::uint32_t>(::getegid())};
-  }
+  Identity Self() noexcept override { return KnownIds().Get(); }
+  void ForgetSelf() noexcept override { KnownIds().Forget(); }
 
   Error DescribeDirectory(const Place &place,
                           OpenFile &info) noexcept override {
@@ -494,7 +560,7 @@ public:
     if (!S_ISREG(info.st_mode)) {
       return S_ISLNK(info.st_mode) ? Error::kIsLink : Error::kNotRegular;
     }
-    if (info.st_uid != ::geteuid() && info.st_uid != owner_too) {
+    if (info.st_uid != MyUser() && info.st_uid != owner_too) {
       return Error::kOtherOwner;
     }
     return ::unlinkat(place.directory, name.c_str(), 0) == 0 ? Error::kNone

@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -213,6 +214,49 @@ TEST_F(PlatformFileSystemTest, AWaiterGetsTheLockWhenItIsLetGo) {
             Error::kNone);
   letting_go.join();
   files_.Close(waiter.file);
+}
+#endif
+
+#ifndef _WIN32
+// The process's ids are kept between calls, and read again where they may
+// have changed: in a child after a fork, after the system refused
+// something, and when asked to.  Each case runs in a child that takes
+// another user's ids, so this process keeps its own.
+TEST_F(PlatformFileSystemTest, KeptIdsAreReadAgainWhereTheyMayHaveChanged) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "another user's ids need root to take";
+  }
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(files_.Self().user, 0u); // kept from here on
+  const std::string secret = Path("secret");
+  std::ofstream(secret) << "root's";
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  enum Case { kForked, kRefused, kForgotten };
+  for (const Case c : {kForked, kRefused, kForgotten}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      bool ok = true;
+      if (c != kForked) {
+        ok = files_.Self().user == 0; // kept again in the child
+      }
+      ok = ok && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+           ::setresuid(kNobody, kNobody, kNobody) == 0;
+      if (c == kRefused) {
+        files::Place place;
+        files::OpenFile opened;
+        ok = ok && files_.Find(secret, place) == Error::kNone &&
+             files_.Open(place, place.name, opened) == Error::kNoAccess;
+      } else if (c == kForgotten) {
+        files_.ForgetSelf();
+      }
+      ::_exit(ok && files_.Self().user == kNobody ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0) << "case " << c;
+  }
+  EXPECT_EQ(files_.Self().user, 0u);
 }
 #endif
 
