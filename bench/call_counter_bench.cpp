@@ -1,10 +1,12 @@
 // PLUGPROCESS end to end, beside two floors of the file system calls
 // alone, measured in alternation so that all three see the same disk:
-//   locked floor:   the minimal safe sequence of one call: open the
-//                   directory, lock the lock file, open the record without
-//                   following a link and check it, read it, create the new
-//                   file exclusively, write, sync, rename, sync the
-//                   directory, unlock;
+//   locked floor:   the minimal safe sequence of one call on a shared
+//                   board: open the directory, open the lock file and look
+//                   at it, lock it, check that its name still leads to it,
+//                   open the record without following a link, lock it
+//                   shared and check it, read it, create the new file
+//                   exclusively, write, sync, rename, sync the directory,
+//                   unlock;
 //   unlocked floor: the same without the lock file.
 // BM_PlugProcessOverFloors reports "process/locked" (the call against the
 // locked floor) and "locked/unlocked" (the lock's own price), on the disk
@@ -96,15 +98,29 @@ void FloorCalls(unsigned n, bool locked) {
   if (locked) {
     lock = ::openat(dir, "call_cnt.cfg.lock",
                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // A shared board's checks: what the lock file is (its owner, its
+    // links) ...
+    struct stat lock_info {};
+    benchmark::DoNotOptimize(::fstat(lock, &lock_info));
     struct flock region {};
     region.l_type = F_WRLCK;
     region.l_whence = SEEK_SET;
     // Waiting in the kernel, as a floor with peers must.
     benchmark::DoNotOptimize(::fcntl(lock, F_OFD_SETLKW, &region));
+    // ... and that its name still leads to it once locked.
+    benchmark::DoNotOptimize(
+        ::fstatat(dir, "call_cnt.cfg.lock", &lock_info, AT_SYMLINK_NOFOLLOW));
   }
   int fd = ::openat(dir, kFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     struct stat info {};
+    if (locked) {
+      // The shared lock on the record that keeps writers in place out.
+      struct flock region {};
+      region.l_type = F_RDLCK;
+      region.l_whence = SEEK_SET;
+      benchmark::DoNotOptimize(::fcntl(fd, F_OFD_SETLKW, &region));
+    }
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
       char buffer[4096];
       benchmark::DoNotOptimize(::read(fd, buffer, sizeof buffer));
