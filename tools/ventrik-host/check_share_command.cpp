@@ -32,28 +32,62 @@ struct CheckShareOptions {
   std::string directory;
   unsigned hosts = 1;
   unsigned rounds = 100;
+  unsigned wait = kDefaultMeetWait.count();
 };
 
 // Every host registers, and the rounds start once all of them came.
 RoundsSeen CheckBetweenHosts(ShareScratch &scratch,
                              const CheckShareOptions &options,
                              ShareReport &report) {
+  RoundsSeen seen;
   if (auto marked = scratch.Mark("host"); !marked) {
     report.Fail(ShareCheck::kMeeting, marked.error());
-    return {};
+    seen.others_stopped = true;
+    return seen;
   }
-  if (options.hosts > 1 && !scratch.Meet("host", options.hosts, kMeetWait)) {
+  if (options.hosts > 1 && !scratch.Meet("host", options.hosts)) {
     report.Fail(ShareCheck::kMeeting,
                 "only " + std::to_string(scratch.Marks("host").size()) +
                     " of " + std::to_string(options.hosts) +
-                    " hosts came within " + std::to_string(kMeetWait.count()) +
+                    " hosts came within " + std::to_string(options.wait) +
                     " s");
-    return {};
+    seen.others_stopped = true;
+    return seen;
   }
-  const RoundsSeen seen =
-      RunRounds(scratch, options.rounds, options.hosts, report);
+  seen = RunRounds(scratch, options.rounds, options.hosts, report);
   CheckTotal(scratch, seen, options.hosts, report);
   return seen;
+}
+
+// A check across hosts is fit only when every host found it so: each says
+// its verdict, and hears the others'.  A host that stopped gives none.
+void HearTheOthers(ShareScratch &scratch, const CheckShareOptions &options,
+                   RoundsSeen &seen, ShareReport &report) {
+  if (options.hosts == 1) {
+    return;
+  }
+  (void)scratch.Mark("verdict", report.Fit() ? "fit" : "unfit");
+  if (seen.others_stopped) {
+    // No use waiting again.
+    report.Fail(ShareCheck::kOtherHosts, "not heard: a host stopped");
+    return;
+  }
+  if (!scratch.Meet("verdict", options.hosts)) {
+    report.Fail(
+        ShareCheck::kOtherHosts,
+        std::to_string(options.hosts - scratch.Marks("verdict").size()) +
+            " host(s) gave no verdict within " + std::to_string(options.wait) +
+            " s: stopped");
+    seen.others_stopped = true;
+    return;
+  }
+  for (const std::string &verdict : scratch.Marks("verdict")) {
+    const std::size_t dash = verdict.rfind('-');
+    if (verdict.compare(dash + 1, std::string::npos, "unfit") == 0) {
+      report.Fail(ShareCheck::kOtherHosts,
+                  verdict.substr(0, dash) + " found the share NOT fit");
+    }
+  }
 }
 
 int RunCheckShare(const CheckShareOptions &options) {
@@ -62,21 +96,18 @@ int RunCheckShare(const CheckShareOptions &options) {
     return Fail(ExitStatus::kUnusableFile, kCommand,
                 options.directory + ": no directory");
   }
-  const fsys::path path = fsys::path(options.directory) / kScratch;
-  if (options.hosts == 1 && fsys::exists(path, error)) {
-    return Fail(ExitStatus::kUnusableFile, kCommand,
-                path.string() +
-                    " is there already: another check is running, or one "
-                    "was stopped; remove it when none runs");
-  }
-  ShareScratch scratch(files::PlatformFileSystem());
-  if (auto opened = scratch.Open(path); !opened) {
+  ShareScratch scratch(files::PlatformFileSystem(),
+                       std::chrono::seconds(options.wait));
+  if (auto opened =
+          scratch.Open(fsys::path(options.directory) / kScratch, options.hosts);
+      !opened) {
     return Fail(ExitStatus::kUnusableFile, kCommand, opened.error());
   }
   ShareReport report;
   CheckExclusiveCreate(scratch, report);
   CheckProcessLock(scratch, report);
-  const RoundsSeen seen = CheckBetweenHosts(scratch, options, report);
+  RoundsSeen seen = CheckBetweenHosts(scratch, options, report);
+  HearTheOthers(scratch, options, seen, report);
   std::cout << "Checked as " << hosting::TerminalText(scratch.Me()) << ", "
             << seen.saved << " rounds";
   if (options.hosts > 1) {
@@ -85,14 +116,9 @@ int RunCheckShare(const CheckShareOptions &options) {
   }
   std::cout << ":\n";
   report.Print(std::cout, options.hosts);
-  const bool fit = report.Fit();
-  scratch.Leave();
-  std::cout << (fit ? "Fit for a board: " : "NOT fit for a board: ")
-            << hosting::TerminalText(options.directory)
-            << (fit ? " carries every property the call counter relies on.\n"
-                    : " lacks what the checks above name; hosts sharing a "
-                      "board there would lose or repeat counts.\n");
-  return ToInt(fit ? ExitStatus::kDone : ExitStatus::kFailed);
+  scratch.Leave(seen.others_stopped);
+  report.PrintVerdict(std::cout, options.directory, options.hosts);
+  return ToInt(report.Fit() ? ExitStatus::kDone : ExitStatus::kFailed);
 }
 
 } // namespace
@@ -116,7 +142,12 @@ Command AddCheckShareCommand(CLI::App &app) {
   sub->add_option("--rounds", options->rounds,
                   "updates of the scratch record each host makes")
       ->check(CLI::Range(1u, 100000u));
-  sub->footer("Exit status 0: fit for a board; 1: not fit.");
+  sub->add_option("--wait", options->wait,
+                  "seconds a host waits for the others at each stage; one "
+                  "that does not get there within it has stopped")
+      ->check(CLI::Range(1u, 3600u));
+  sub->footer("Exit status 0: fit for a board (run on one host: for what "
+              "one host can check); 1: not fit.");
   return {sub, [options] { return RunCheckShare(*options); }};
 }
 

@@ -125,7 +125,7 @@ RoundsSeen RunRounds(ShareScratch &scratch, unsigned rounds, unsigned hosts,
                      ShareReport &report) {
   RoundsSeen seen;
   Rounds update(scratch, seen);
-  const auto deadline = std::chrono::steady_clock::now() + kMeetWait;
+  const auto deadline = std::chrono::steady_clock::now() + scratch.Wait();
   for (unsigned round = 0;; ++round) {
     if (round == rounds) {
       if (auto marked = scratch.Mark("ready"); !marked) {
@@ -139,7 +139,9 @@ RoundsSeen RunRounds(ShareScratch &scratch, unsigned rounds, unsigned hosts,
     if (round >= rounds && std::chrono::steady_clock::now() >= deadline) {
       report.Fail(ShareCheck::kMeeting,
                   "not every host made its rounds within " +
-                      std::to_string(kMeetWait.count()) + " s");
+                      std::to_string(scratch.Wait().count()) +
+                      " s: one stopped");
+      seen.others_stopped = true;
       break;
     }
     const std::string failure = update.Round();
@@ -176,12 +178,16 @@ RoundsSeen RunRounds(ShareScratch &scratch, unsigned rounds, unsigned hosts,
   return seen;
 }
 
-void CheckTotal(ShareScratch &scratch, const RoundsSeen &seen, unsigned hosts,
+void CheckTotal(ShareScratch &scratch, RoundsSeen &seen, unsigned hosts,
                 ShareReport &report) {
-  if (!scratch.Meet("done", hosts, kMeetWait)) {
-    report.Fail(ShareCheck::kLatestRecord,
-                "not every host finished within " +
-                    std::to_string(kMeetWait.count()) + " s");
+  if (seen.others_stopped) {
+    return; // said already
+  }
+  if (!scratch.Meet("done", hosts)) {
+    report.Fail(ShareCheck::kMeeting,
+                "not every host finished its rounds within " +
+                    std::to_string(scratch.Wait().count()) + " s: one stopped");
+    seen.others_stopped = true;
     return;
   }
   // Each host's saved updates, after the last '-' of its mark.

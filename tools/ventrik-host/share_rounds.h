@@ -19,6 +19,7 @@ struct RoundsSeen {
   unsigned older_than_own = 0; // reads older than this host's last write
   unsigned others_seen = 0;    // reads of another host's record
   unsigned overlaps = 0;       // rounds that found another holder inside
+  bool others_stopped = false; // a host did not get as far within the wait
 };
 
 // Makes `rounds` rounds, and then goes on until every one of `hosts` hosts
@@ -27,8 +28,9 @@ RoundsSeen RunRounds(ShareScratch &scratch, unsigned rounds, unsigned hosts,
                      ShareReport &report);
 
 // Once every host is done: the record must hold every update of every
-// host.  One lost means a host read an old record under the lock.
-void CheckTotal(ShareScratch &scratch, const RoundsSeen &seen, unsigned hosts,
+// host.  One lost means a host read an old record under the lock.  A host
+// that does not finish within the wait has stopped.
+void CheckTotal(ShareScratch &scratch, RoundsSeen &seen, unsigned hosts,
                 ShareReport &report);
 
 } // namespace ventrik_host

@@ -50,9 +50,17 @@ ShareScratch::~ShareScratch() {
   }
 }
 
-result::Result<void> ShareScratch::Open(const fsys::path &path) {
+result::Result<void> ShareScratch::Open(const fsys::path &path,
+                                        unsigned hosts) {
+  const std::string leftover =
+      path.string() +
+      " is there already: another check is running, or one was stopped; "
+      "remove it when none runs";
   std::error_code error;
-  fsys::create_directory(path, error);
+  const bool made = fsys::create_directory(path, error);
+  if (!error && !made && hosts == 1) {
+    return result::Unexpected(leftover);
+  }
   // Made by another host a moment ago: a share may take a while to show
   // it here.
   for (int look = 0; error && look < 50; ++look) {
@@ -75,6 +83,55 @@ result::Result<void> ShareScratch::Open(const fsys::path &path) {
   place_.name.clear();
   path_ = path;
   me_ = HostAndProcess();
+  if (made) {
+    return Mark("made");
+  }
+  if (auto joined = Join(hosts); !joined) {
+    (void)fs_.Remove(place_, "joined-" + me_, files::kNoOwner);
+    fs_.Close(place_.directory);
+    place_.directory = files::kNoFile;
+    return result::Unexpected(leftover + " (" + joined.error() + ")");
+  }
+  return {};
+}
+
+// Another host made the directory: it is this check's only while the
+// check is starting, that is while it has fewer hosts than it waits for,
+// and its maker's mark is no older than the wait by the share's own clock
+// (the times of two files made on the share, whatever the hosts' clocks
+// say).
+result::Result<void> ShareScratch::Join(unsigned hosts) {
+  std::vector<std::string> maker = Marks("made");
+  for (int look = 0; maker.empty() && look < 60; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    maker = Marks("made");
+  }
+  if (maker.empty()) {
+    return result::Unexpected("no host says it made it");
+  }
+  if (Marks("host").size() >= hosts) {
+    return result::Unexpected("it has its " + std::to_string(hosts) +
+                              " hosts already");
+  }
+  if (auto marked = Mark("joined"); !marked) {
+    return marked;
+  }
+  std::error_code error;
+  const auto made_at =
+      fsys::last_write_time(path_ / ("made-" + maker[0]), error);
+  const auto joined_at =
+      error ? made_at : fsys::last_write_time(path_ / ("joined-" + me_), error);
+  if (error) {
+    return result::Unexpected(error.message());
+  }
+  if (joined_at - made_at > wait_) {
+    return result::Unexpected(
+        "made " +
+        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                           joined_at - made_at)
+                           .count()) +
+        " s ago, longer than a host waits for the others");
+  }
   return {};
 }
 
@@ -115,9 +172,8 @@ std::vector<std::string> ShareScratch::Marks(const std::string &stage) const {
   return names;
 }
 
-bool ShareScratch::Meet(const std::string &stage, std::size_t count,
-                        std::chrono::seconds wait) const {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
+bool ShareScratch::Meet(const std::string &stage, std::size_t count) const {
+  const auto deadline = std::chrono::steady_clock::now() + wait_;
   while (Marks(stage).size() < count) {
     if (std::chrono::steady_clock::now() >= deadline) {
       return false;
@@ -127,9 +183,9 @@ bool ShareScratch::Meet(const std::string &stage, std::size_t count,
   return true;
 }
 
-void ShareScratch::Leave() {
+void ShareScratch::Leave(bool stopped) {
   (void)Mark("left");
-  if (Marks("left").size() < Marks("host").size()) {
+  if (!stopped && Marks("left").size() < Marks("host").size()) {
     return; // the last host to leave removes it all
   }
   fs_.Close(place_.directory);

@@ -16,20 +16,25 @@
 
 namespace ventrik_host {
 
-// How long a host waits for the others to come, and to finish a stage.
-inline constexpr std::chrono::seconds kMeetWait{60};
+// How long a host waits for the others to come, and to finish a stage,
+// unless told otherwise (--wait).
+inline constexpr std::chrono::seconds kDefaultMeetWait{60};
 
 class ShareScratch {
 public:
-  explicit ShareScratch(files::FileSystem &fs) : fs_(fs) {}
+  ShareScratch(files::FileSystem &fs, std::chrono::seconds wait)
+      : fs_(fs), wait_(wait) {}
   ~ShareScratch();
   ShareScratch(const ShareScratch &) = delete;
   ShareScratch &operator=(const ShareScratch &) = delete;
 
-  // Makes the scratch directory `path`, or takes the one another host of
-  // the same check made a moment ago.
-  result::Result<void> Open(const std::filesystem::path &path);
+  // Makes the scratch directory `path`, or, for a check of several
+  // `hosts`, joins the one another host of the same check made a moment
+  // ago.  One a stopped check left is refused, whatever `hosts` is.
+  result::Result<void> Open(const std::filesystem::path &path, unsigned hosts);
 
+  // How long a host waits for the others at each stage.
+  std::chrono::seconds Wait() const { return wait_; }
   // The file system the scratch directory is reached through.
   files::FileSystem &Files() const { return fs_; }
   // The scratch directory, held open (its name is empty).
@@ -45,14 +50,17 @@ public:
                             const std::string &detail = "");
   // The names of the files of `stage`, without "STAGE-".
   std::vector<std::string> Marks(const std::string &stage) const;
-  // Waits at most `wait` until `count` hosts reached `stage`.
-  bool Meet(const std::string &stage, std::size_t count,
-            std::chrono::seconds wait) const;
-  // Says this host is gone; the last host to go removes the directory.
-  void Leave();
+  // Waits at most Wait() until `count` hosts reached `stage`.
+  bool Meet(const std::string &stage, std::size_t count) const;
+  // Says this host is gone; the last host to go removes the directory, and
+  // so does one that knows the others `stopped`.
+  void Leave(bool stopped);
 
 private:
+  result::Result<void> Join(unsigned hosts);
+
   files::FileSystem &fs_;
+  std::chrono::seconds wait_;
   std::filesystem::path path_;
   files::Place place_;
   std::string me_;
