@@ -21,7 +21,7 @@ TEST(ShareRoundsTest, AFailedReadIsAFailedRoundNotAStaleRecord) {
   ASSERT_TRUE(scratch.Open(directory.Path() / "scratch", 1));
   ASSERT_TRUE(scratch.Mark("host"));
   // The first round finds no record; the fourth read fails.
-  disk.FailAt(Step::kRead, 1, Error::kStale, 3);
+  disk.FailAt(Step::kRead, 1, Error::kFailed, 3);
   ventrik_host::ShareReport report;
   const ventrik_host::RoundsSeen seen =
       ventrik_host::RunRounds(scratch, 10, 1, report);
