@@ -171,12 +171,24 @@ std::string PluginHost::Caption(std::uint16_t line) const {
   return impl_->player->Outcome(line).caption;
 }
 
-bool PluginHost::Shows(std::uint16_t line, std::string_view text) const {
+Found PluginHost::Shows(std::uint16_t line, std::string_view text) const {
+  const hosting::LineOutcome outcome = impl_->player->Outcome(line);
   hosting::Expectation contains;
   contains.kind = hosting::Expectation::Kind::kContains;
   contains.line = line;
   contains.text = std::string(text);
-  return hosting::Check(contains, impl_->player->Outcome(line)).empty();
+  std::string found = hosting::Check(contains, outcome);
+  const bool holds = found.empty();
+  if (holds) {
+    hosting::Expectation lacks = contains;
+    lacks.kind = hosting::Expectation::Kind::kLacks;
+    found = hosting::Check(lacks, outcome);
+  }
+  found = "line " + std::to_string(line) + ": " + found;
+  for (const std::string &row : Drawing(line)) {
+    found += "\n" + row;
+  }
+  return {holds, std::move(found)};
 }
 
 std::vector<std::string> PluginHost::Drawing(std::uint16_t line) const {

@@ -4,7 +4,7 @@
 //   ventrik_testing::PluginHost host("build/greeter.so");
 //   host.SetClock("2026-12-24 08:30:00");
 //   host.Call(1, {"FIRST=Ann", "USERTOTALCALL=41", "BIRTH=1990-12-24"});
-//   assert(host.Shows(1, "Good morning, Ann!"));
+//   assert(host.Shows(1, "Good morning, Ann!")); // Found: says what was there
 //   host.Button(1, 1);
 //   assert(host.User(1, "USERTOTALCALL") == "41");
 //
@@ -24,13 +24,55 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "standins/tarselw/stand_in_host.h"
 
 namespace ventrik_testing {
+
+// What a question of the host found: whether it holds, and what there was
+// (the window drawn as text), so that a failed check can say it.
+//
+//   assert(host.Shows(1, "Hi"));           // holds or not
+//   std::cerr << host.Shows(1, "Hi");      // what was there
+//   EXPECT_TRUE(host.Shows(1, "Hi"));      // a failure prints the window
+//
+// (EXPECT_FALSE negates a plain bool, so its failure prints no more.)
+class Found {
+public:
+  Found(bool holds, std::string found)
+      : holds_(holds), found_(std::move(found)) {}
+  explicit operator bool() const noexcept { return holds_; }
+  // The window and what about it made the answer.
+  const std::string &What() const noexcept { return found_; }
+
+  // Into a test framework's result of a check that takes a message with
+  // <<, as GoogleTest's AssertionResult (which EXPECT_TRUE makes), message
+  // and all, with no framework named here.  An author's code may be C++17.
+  template <class Result,
+            class = decltype(std::declval<Result &>()
+                             << std::declval<const std::string &>()),
+            class = decltype(std::declval<const Result &>().message()),
+            std::enable_if_t<std::is_constructible_v<Result, bool>, int> = 0>
+  operator Result() const {
+    Result result(holds_);
+    result << found_;
+    return result;
+  }
+
+private:
+  bool holds_;
+  std::string found_;
+};
+
+inline std::ostream &operator<<(std::ostream &out, const Found &found) {
+  return out << found.What();
+}
 
 class PluginHost {
 public:
@@ -72,10 +114,11 @@ public:
 
   // What the module did: the window the line's last request showed, the
   // slot's caption, whether the window shows a text (in its title, an
-  // item, or along a row of items), and the window drawn as text.
+  // item, or along a row of items: Found says where, or what the window
+  // shows instead, and draws it), and the window drawn as text.
   std::optional<tarselw::Dialog> Window(std::uint16_t line) const;
   std::string Caption(std::uint16_t line) const;
-  bool Shows(std::uint16_t line, std::string_view text) const;
+  Found Shows(std::uint16_t line, std::string_view text) const;
   std::vector<std::string> Drawing(std::uint16_t line) const;
 
   // Every service the module called since the host was made or the last

@@ -1,7 +1,9 @@
 // The kit's test library against a module that tells what it got.
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -53,6 +55,27 @@ TEST(PluginHost, EveryRequestReachesTheLinesObject) {
   EXPECT_EQ(host.Caption(1), "Paint(1, 640x480)");
   ASSERT_FALSE(host.Calls().empty());
   EXPECT_EQ(host.Calls().back().service, "TsCaption");
+}
+
+// A failed EXPECT_TRUE of Shows prints the window, and what it found says
+// so either way.
+TEST(PluginHost, ShowsSaysWhatTheWindowShows) {
+  PluginHost host(Telling());
+  host.Call(1, {"USERTOTALCALL=41"});
+  EXPECT_NONFATAL_FAILURE(
+      EXPECT_TRUE(host.Shows(1, "Calls : 42")),
+      "line 1: the window shows title \"Telling\", items \"Calls :\", \"41\"");
+  EXPECT_THAT(host.Shows(1, "Calls : 41").What(),
+              HasSubstr("line 1: the window shows it: title \"Telling\""));
+  const ventrik_testing::Found found = host.Shows(1, "Calls : 42");
+  EXPECT_FALSE(found);
+  EXPECT_THAT(found.What(), HasSubstr("\n| Calls :    41")); // drawn
+  std::ostringstream said;
+  said << found;
+  EXPECT_EQ(said.str(), found.What());
+  host.Button(1, 7); // shows no window
+  EXPECT_THAT(host.Shows(1, "Calls").What(),
+              HasSubstr("the line's last event showed no window"));
 }
 
 TEST(PluginHost, TheOtherLinesHearOfACallerAndTheBoardIsSetByKeyword) {
