@@ -298,20 +298,29 @@ endfunction()
 # VALIDATE adds a test, <target>.validate, that runs "ventrik-host
 # validate" on the module (at LEVEL n, else the validator's default) with
 # its instrumented copy, and writes the JUnit report to
-# <target>.validate.xml in the build tree.  Not on Windows: the validator
-# runs its checks in POSIX processes.
+# <target>.validate.xml in the build tree.  Its random inputs come from
+# one seed per target, so that a fault found once is found on every
+# build: SEED n, else a number made of the target's name; the validator
+# prints it.  Not on Windows: the validator runs its checks in POSIX
+# processes.
 function(ventrik_add_plugin target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG
                         "NO_VERSION_RESOURCE;NO_CHECKED_COPY;VALIDATE"
-                        "OUTPUT_NAME;LEVEL"
+                        "OUTPUT_NAME;LEVEL;SEED"
                         "SOURCES;LINK_LIBRARIES;VERSION_STRINGS")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "ventrik_add_plugin(${target}): unknown arguments "
                         "${ARG_UNPARSED_ARGUMENTS}")
   endif()
-  if(DEFINED ARG_LEVEL AND NOT ARG_VALIDATE)
-    message(FATAL_ERROR "ventrik_add_plugin(${target}): LEVEL belongs to "
-                        "VALIDATE")
+  foreach(option LEVEL SEED)
+    if(DEFINED ARG_${option} AND NOT ARG_VALIDATE)
+      message(FATAL_ERROR "ventrik_add_plugin(${target}): ${option} belongs "
+                          "to VALIDATE")
+    endif()
+  endforeach()
+  if(DEFINED ARG_SEED AND NOT ARG_SEED MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "ventrik_add_plugin(${target}): SEED is a whole "
+                        "number, not \"${ARG_SEED}\"")
   endif()
   if(NOT ARG_OUTPUT_NAME)
     set(ARG_OUTPUT_NAME ${target})
@@ -352,6 +361,13 @@ function(ventrik_add_plugin target)
     if(DEFINED ARG_LEVEL)
       list(APPEND arguments --level ${ARG_LEVEL})
     endif()
+    if(NOT DEFINED ARG_SEED)
+      # The first 32 bits of the name's hash: the same on every build.
+      string(SHA1 name_hash "${target}")
+      string(SUBSTRING "${name_hash}" 0 8 name_hash)
+      math(EXPR ARG_SEED "0x${name_hash}" OUTPUT_FORMAT DECIMAL)
+    endif()
+    list(APPEND arguments --seed ${ARG_SEED})
     if(checked)
       list(APPEND arguments --checked $<TARGET_FILE:${target}_checked>)
     endif()
