@@ -3,6 +3,7 @@
 # (cpack -G DEB).  The headers sit under include/ventrik/ in their parts'
 # folders, so "framework/plugin.h" is included as in this tree.
 include(CMakePackageConfigHelpers)
+include(${CMAKE_CURRENT_LIST_DIR}/Reference.cmake)
 
 install(EXPORT VentrikTargets NAMESPACE Ventrik::
         DESTINATION ${VENTRIK_INSTALL_CMAKEDIR})

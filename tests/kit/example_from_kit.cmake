@@ -16,11 +16,12 @@
 # cmake -DFROM=install|package -DBUILD_DIR=.. -DSOURCE_DIR=.. -DGENERATOR=..
 #       -DBUILD_TYPE=.. -DCXX=.. -DCXX_FLAGS=.. -DLINKER_FLAGS=..
 #       [-DTOOLCHAIN=file name in the kit's CMake directory] [-DMAKE=greeter|template]
+#       [-DREFERENCE=ON: the package holds the API reference]
 #       -P example_from_kit.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(_settings FROM BUILD_DIR SOURCE_DIR GENERATOR BUILD_TYPE CXX CXX_FLAGS
-              LINKER_FLAGS TOOLCHAIN MAKE)
+              LINKER_FLAGS TOOLCHAIN MAKE REFERENCE)
 if(NOT DEFINED SCRATCH)
   string(RANDOM LENGTH 8 tag)
   if(DEFINED ENV{TMPDIR})
@@ -72,6 +73,19 @@ elseif(FROM STREQUAL "package")
   run(dpkg-deb --info ${packages})
   run(dpkg -x ${packages} ${scratch}/root)
   set(prefix ${scratch}/root/usr)
+  # The guide and the examples come with it, and the reference where the
+  # build makes one.
+  set(doc ${prefix}/share/doc/ventrik-plugin-kit)
+  set(docs writing-a-plugin.md images/call-counter-window.png
+           examples/greeter/greeter.cpp)
+  if(REFERENCE)
+    list(APPEND docs reference/html/index.html reference/html/classPlugin.html)
+  endif()
+  foreach(file IN LISTS docs)
+    if(NOT EXISTS ${doc}/${file})
+      message(FATAL_ERROR "the package has no ${doc}/${file}")
+    endif()
+  endforeach()
 else()
   message(FATAL_ERROR "FROM is install or package, not '${FROM}'")
 endif()
