@@ -11,6 +11,7 @@
 
 #include "callcounter/field_keywords.h"
 #include "callcounter/field_name.h"
+#include "tools/hosting/host_date.h"
 #include "tools/hosting/terminal_text.h"
 
 namespace hosting {
@@ -168,60 +169,6 @@ std::uint32_t Number(std::string_view keyword, std::string_view value,
   return static_cast<std::uint32_t>(*number);
 }
 
-// "YYYY-MM-DD" and an optional time of day, as the host's date value.
-std::optional<std::uint32_t> Day(std::string_view text) {
-  int parts[6] = {0, 0, 0, 0, 0, 0};
-  // Where each part starts and how long it is: YYYY-MM-DD HH:MM:SS.
-  constexpr std::size_t kStart[] = {0, 5, 8, 11, 14, 17};
-  constexpr std::size_t kLength[] = {4, 2, 2, 2, 2, 2};
-  const std::size_t count = text.size() == 10   ? 3
-                            : text.size() == 16 ? 5
-                            : text.size() == 19 ? 6
-                                                : 0;
-  if (count == 0) {
-    return std::nullopt;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view part = text.substr(kStart[i], kLength[i]);
-    const auto [at, ec] =
-        std::from_chars(part.data(), part.data() + part.size(), parts[i]);
-    if (ec != std::errc() || at != part.data() + part.size() ||
-        part.front() == '-' || part.front() == '+') {
-      return std::nullopt;
-    }
-  }
-  const char separators[] = {'-', '-', ' ', ':', ':'};
-  for (std::size_t i = 1; i < count; ++i) {
-    const char at = text[kStart[i] - 1];
-    if (at != separators[i - 1] && !(i == 3 && at == 'T')) {
-      return std::nullopt;
-    }
-  }
-  const auto [year, month, day, hour, minute, second] = parts;
-  if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 ||
-      hour > 23 || minute > 59 || second > 59) {
-    return std::nullopt;
-  }
-  // The host's values are seconds since 1970 in 32 bits, up to early 2106;
-  // a day past that, or a 31st of a short month, does not come back.
-  const std::uint32_t value =
-      tarselw::EncodeDate(year, month, day, hour, minute, second);
-  const tarselw::CivilDate back = tarselw::DecodeDate(value);
-  if (back.year != year || back.month != month || back.day != day ||
-      back.hour != hour || back.minute != minute || back.second != second) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::string DateText(std::uint32_t value) {
-  const tarselw::CivilDate date = tarselw::DecodeDate(value);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month,
-                date.day);
-  return text;
-}
-
 // A time of day in minutes: "480" or "8:00".
 std::optional<std::uint32_t> Minutes(std::string_view text) {
   const std::size_t colon = text.find(':');
@@ -279,13 +226,13 @@ std::string Store(Record &record, const RecordField<Record> &field,
     return error;
   }
   case FieldKind::Date:
-    if (const auto day = Day(value); day && value.size() == 10) {
+    if (const auto day = HostDay(value)) {
       field.set(record, *day);
       return "";
     }
     return keyword +
-           " is a date from 1970-01-01 to 2106-02-07 written "
-           "YYYY-MM-DD, not " +
+           " is a date from " + kFirstDay + " to " + kLastDay +
+           " written YYYY-MM-DD, not " +
            Quoted(value);
   case FieldKind::TimeOfDay:
     if (const auto minutes = Minutes(value)) {
@@ -353,12 +300,13 @@ std::string SetBoardInput(BoardSettings &board, std::string_view assignment) {
 }
 
 std::uint32_t ParseClock(std::string_view text, std::string &error) {
-  if (const auto value = Day(text)) {
+  if (const auto value = HostClock(text)) {
     error.clear();
     return *value;
   }
-  error = "the clock is YYYY-MM-DD HH:MM:SS (or YYYY-MM-DD HH:MM, or "
-          "YYYY-MM-DD), from 1970-01-01 to 2106-02-07 06:28:15, not " +
+  error = std::string("the clock is YYYY-MM-DD HH:MM:SS (or YYYY-MM-DD HH:MM, "
+                      "or YYYY-MM-DD), from ") +
+          kFirstDay + " to " + kLastClock + ", not " +
           Quoted(text);
   return 0;
 }
@@ -386,7 +334,7 @@ std::string UserInput(const UserRecord &caller, std::string_view keyword,
   }
   const std::uint32_t value = field->get(caller);
   if (row->kind == FieldKind::Date) {
-    return DateText(value);
+    return DayText(value);
   }
   return std::to_string(value);
 }

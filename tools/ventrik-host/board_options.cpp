@@ -2,11 +2,11 @@
 // name.
 #include "tools/ventrik-host/board_options.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "callcounter/record_names.h"
 #include "tools/hosting/demo_board.h"
+#include "tools/hosting/host_date.h"
 #include "tools/hosting/host_inputs.h"
 #include "tools/hosting/number_option.h"
 #include "tools/ventrik-host/command.h"
@@ -14,28 +14,6 @@
 #include "tools/ventrik-host/named_file.h"
 
 namespace ventrik_host {
-namespace {
-
-// "YYYY-MM-DD" as a host date value at noon.
-std::optional<std::uint32_t> ParseDate(const std::string &text) {
-  int year = 0, month = 0, day = 0;
-  char end = 0;
-  if (text.size() != 10 ||
-      std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) !=
-          3 ||
-      year < 1970 || year > 2105 || month < 1 || month > 12 || day < 1 ||
-      day > 31) {
-    return std::nullopt;
-  }
-  const std::uint32_t value = tarselw::EncodeDate(year, month, day, 12);
-  if (tarselw::DecodeDate(value).day != day) { // no 31st of a short month
-    return std::nullopt;
-  }
-  return value;
-}
-
-} // namespace
-
 BoardOptions::BoardOptions() : module(DefaultModulePath()) {
   const tarselw::BoardSettings demo = hosting::DemoBoard();
   system_name = demo.SystemName;
@@ -85,13 +63,15 @@ void AddBoardOptions(CLI::App &sub, BoardOptions &options) {
   sub.add_option_function<std::string>(
          "--date",
          [&options](const std::string &text) {
-           options.clock = ParseDate(text);
-           if (!options.clock) {
+           const std::optional<std::uint32_t> day = hosting::HostDay(text);
+           if (!day) {
              throw CLI::ValidationError(
-                 "--date", "wants a day from 1970-01-01 to 2105-12-31 "
-                           "written YYYY-MM-DD, not \"" +
-                               text + "\"");
+                 "--date", std::string("wants a day from ") +
+                               hosting::kFirstDay + " to " + hosting::kLastDay +
+                               " written YYYY-MM-DD, not " +
+                               hosting::QuotedPrefix(text));
            }
+           options.clock = hosting::DayAtNoon(*day);
          },
          "Today's date, YYYY-MM-DD; the machine's date by default")
       ->group(board);

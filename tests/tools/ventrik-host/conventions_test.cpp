@@ -43,6 +43,7 @@ TEST_F(HostProgramTest, EveryCommandKeepsTheExitStatusTable) {
       {"", 2, "a command is required"},
       {"call --date garbage", 2, "--date: wants a day"},
       {"call --date ''", 2, "not \"\""},
+      {"call --date 2106-02-08", 2, "from 1970-01-01 to 2106-02-07"},
       {"call --slot x", 2, "--slot"},
       {"session --frob", 2, "--frob"},
       {"session " + In("open.session"), 2, "open.session:1: a quote"},
