@@ -2,7 +2,7 @@
 #include "tools/hosting/caller_options.h"
 
 #include "tools/hosting/host_inputs.h"
-#include "tools/hosting/number_option.h"
+#include "tools/hosting/input_checks.h"
 
 namespace hosting {
 
@@ -26,42 +26,51 @@ CallerOptions::Caller(std::uint16_t line,
   return caller;
 }
 
-void AddCallerOptions(CLI::App &app, CallerOptions &options,
+void AddCallerOptions(OptionList &list, CallerOptions &options,
                       const std::string &group,
                       const tarselw::UserRecord &unnamed) {
-  auto in_group = [&group](CLI::Option *option) {
-    if (!group.empty()) {
-      option->group(group);
-    }
-    return option;
-  };
-  auto text = [&](const char *name, std::optional<std::string> &value,
-                  const char *help, const std::string &shown) {
-    CLI::Option *option = in_group(app.add_option(name, value, help));
+  list.Group(group);
+  list.Number("--id", options.id, INT32_MIN, UINT32_MAX,
+              "User identifier (either spelling of 32 bits); the line "
+              "number by default");
+  // A name part is its field, so it takes the field's own check.
+  auto text = [&](const char *name, const char *keyword,
+                  std::optional<std::string> &value, const char *help,
+                  const std::string &shown) {
+    OptionRow &row = list.Text(name, value, help);
     if (!shown.empty()) {
-      option->default_str(shown);
+      row.help += "; " + shown + " by default";
     }
+    row.take = [keyword, &value](const std::string &text) -> std::string {
+      if (auto checked = CheckUserInput(std::string(keyword) + "=" + text);
+          !checked) {
+        return checked.error();
+      }
+      value = text;
+      return {};
+    };
   };
-  in_group(AddNumberOption(app, "--id", options.id, INT32_MIN, UINT32_MAX,
-                           "User identifier (either spelling of 32 bits); "
-                           "the line number by default"));
-  text("--first", options.first, "First name", unnamed.First);
-  text("--middle", options.middle, "Middle name (may be empty)",
+  text("--first", "FIRST", options.first, "First name", unnamed.First);
+  text("--middle", "MIDDLE", options.middle, "Middle name (may be empty)",
        unnamed.Middle);
-  text("--last", options.last, "Last name", unnamed.Last);
-  text("--handle", options.handle, "Handle (nickname)", unnamed.Handle);
-  in_group(app.add_option("--user", options.user,
-                          "Any field of the caller by its keyword, e.g. "
-                          "USERTOTALCALL=41 or BIRTH=YYYY-MM-DD (numbers as "
-                          "numbers, dates as YYYY-MM-DD); may be repeated"))
-      ->type_name("KEYWORD=VALUE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->check(CLI::Validator(
-          [](std::string &assignment) {
-            tarselw::UserRecord scratch;
-            return SetUserInput(scratch, assignment);
-          },
-          ""));
+  text("--last", "LAST", options.last, "Last name", unnamed.Last);
+  text("--handle", "HANDLE", options.handle, "Handle (nickname)",
+       unnamed.Handle);
+  OptionRow &user = list.List(
+      "--user", options.user,
+      "Any field of the caller by its keyword, e.g. USERTOTALCALL=41 or "
+      "BIRTH=YYYY-MM-DD (numbers as numbers, dates as YYYY-MM-DD); may be "
+      "repeated");
+  user.value = "KEYWORD=VALUE";
+  user.choices = UserInputStarts();
+  user.take = [&options](const std::string &assignment) -> std::string {
+    if (auto checked = CheckUserInput(assignment); !checked) {
+      return checked.error();
+    }
+    options.user.push_back(assignment);
+    return {};
+  };
+  list.Group({});
 }
 
 } // namespace hosting

@@ -1,16 +1,17 @@
 // The caller on a line, as the host program's options and the session
 // script's call events spell it: --id, --first, --middle, --last,
 // --handle and --user KEYWORD=VALUE (any field by its keyword,
-// host_inputs.h), with the same rules everywhere.
+// host_inputs.h), with the same rules everywhere: each name part is
+// checked as --user checks its field (input_checks.h).
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "standins/tarselw/stand_in_host.h"
+#include "tools/hosting/option_list.h"
 
 namespace hosting {
 
@@ -32,7 +33,7 @@ struct CallerOptions {
 
 // Adds the caller's options to `app` in `group` (none when empty); their
 // help shows `unnamed`'s name parts as the defaults.
-void AddCallerOptions(CLI::App &app, CallerOptions &options,
+void AddCallerOptions(OptionList &list, CallerOptions &options,
                       const std::string &group = {},
                       const tarselw::UserRecord &unnamed = {});
 

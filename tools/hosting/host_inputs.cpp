@@ -210,6 +210,11 @@ std::string Store(Record &record, const RecordField<Record> &field,
   const std::string keyword(row.keyword);
   switch (row.kind) {
   case FieldKind::Text:
+    // The host's texts end at their first NUL: a text with one inside
+    // would be cut where its writer did not mean.
+    if (value.find('\0') != std::string_view::npos) {
+      return keyword + " holds no NUL byte, not " + Quoted(value);
+    }
     if (value.size() > row.limit) {
       return keyword + " holds at most " + std::to_string(row.limit) +
              " characters, not " + std::to_string(value.size()) + " (" +

@@ -1,64 +1,90 @@
-// A whole-number option (or positional) that says what it wants in the
-// program's own words: "--slot: wants a whole number from 0 to 65535, not
-// "-1"", rather than the argument library's conversion and range texts.
+// Option lists (option_list.h) handed to the command-line library: the one
+// place that turns a row into the library's option.  Only the files that
+// build a command line include it; everything else describes its options
+// as rows.
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <type_traits>
+#include <vector>
+
+#include "quoting/quoting.h"
+#include "standins/tarselw/stand_in_host.h"
+#include "tools/hosting/caller_options.h"
+#include "tools/hosting/option_list.h"
 
 namespace hosting {
 
-// At most the first 40 bytes of `text`, and "..." when there were more.
-inline std::string QuotedPrefix(const std::string &text) {
-  constexpr std::size_t kShown = 40;
-  return "\"" +
-         (text.size() <= kShown ? text : text.substr(0, kShown) + "...") + "\"";
+using quoting::QuotedPrefix;
+
+// Adds `row` to `app`: a refused value is the library's validation error,
+// which names the option.  A later value of an option given twice wins,
+// unless the row is repeated.
+inline CLI::Option *AddOptionRow(CLI::App &app, const OptionRow &row) {
+  auto take = [take = row.take, name = row.Name()](const std::string &text) {
+    if (std::string why = take(text); !why.empty()) {
+      throw CLI::ValidationError(name, why);
+    }
+  };
+  CLI::Option *option = nullptr;
+  if (row.value.empty()) {
+    option = app.add_flag_callback(
+        row.names, [take] { take(""); }, row.help);
+  } else if (row.repeated) {
+    option = app.add_option_function<std::vector<std::string>>(
+        row.names,
+        [take](const std::vector<std::string> &values) {
+          for (const std::string &value : values) {
+            take(value);
+          }
+        },
+        row.help);
+    option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    if (!row.IsPositional()) {
+      // One value per use, so that an argument may follow.
+      option->allow_extra_args(false);
+    }
+  } else {
+    option = app.add_option_function<std::string>(row.names, take, row.help);
+    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  if (!row.value.empty()) {
+    option->type_name(row.value);
+  }
+  if (row.required) {
+    option->required();
+  }
+  if (row.hidden) {
+    option->group("");
+  } else if (!row.group.empty()) {
+    option->group(row.group);
+  }
+  return option;
 }
 
-template <class T> struct NumberTarget { using type = T; };
-template <class T> struct NumberTarget<std::optional<T>> { using type = T; };
+inline void AddOptionRows(CLI::App &app, const OptionList &list) {
+  for (const OptionRow &row : list.Rows()) {
+    AddOptionRow(app, row);
+  }
+}
 
-// Adds `names` (an option, or a positional) that sets `target` (a whole
-// number, or an optional one) to a value from `least` to `most`; the help
-// shows "N", the range and, for a plain number, its value as the default.
+// One whole-number option or positional (option_list.h's Number).
 template <class Target>
 CLI::Option *AddNumberOption(CLI::App &app, const std::string &names,
                              Target &target, std::int64_t least,
                              std::int64_t most, const std::string &help) {
-  using Number = typename NumberTarget<Target>::type;
-  static_assert(std::is_integral_v<Number>);
-  CLI::Option *option = app.add_option_function<std::string>(
-      names,
-      [&target, least, most, names](const std::string &text) {
-        std::int64_t value = 0;
-        const char *end = text.data() + text.size();
-        const auto [at, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || error != std::errc() || at != end ||
-            value < least || value > most) {
-          // The first long name: "--slot" of "--slot,--line".
-          const std::size_t long_name = names.find("--");
-          const std::string name =
-              long_name == std::string::npos
-                  ? names.substr(0, names.find(','))
-                  : names.substr(long_name,
-                                 names.find(',', long_name) - long_name);
-          throw CLI::ValidationError(name, "wants a whole number from " +
-                                               std::to_string(least) + " to " +
-                                               std::to_string(most) + ", not " +
-                                               QuotedPrefix(text));
-        }
-        target = static_cast<Number>(value);
-      },
-      help + "; " + std::to_string(least) + " to " + std::to_string(most));
-  option->type_name("N");
-  if constexpr (std::is_same_v<Target, Number>) {
-    option->default_str(std::to_string(target));
-  }
-  return option;
+  OptionList list;
+  list.Number(names, target, least, most, help);
+  return AddOptionRow(app, list.Rows().front());
+}
+
+inline void AddCallerOptions(CLI::App &app, CallerOptions &options,
+                             const std::string &group = {},
+                             const tarselw::UserRecord &unnamed = {}) {
+  OptionList list;
+  AddCallerOptions(list, options, group, unnamed);
+  AddOptionRows(app, list);
 }
 
 } // namespace hosting

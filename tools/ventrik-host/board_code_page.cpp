@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "quoting/quoting.h"
+
 namespace ventrik_host {
 namespace {
 
@@ -20,23 +22,24 @@ std::string Convert(const codepage::CodePage &page, std::string &text,
 
 } // namespace
 
-void AddCodePageOption(CLI::App &sub, codepage::CodePage &page) {
-  sub.add_option_function<std::string>(
-         "--codepage",
-         [&page](const std::string &name) {
-           const auto named = codepage::CodePage::Named(name);
-           if (!named) {
-             throw CLI::ValidationError(
-                 "--codepage", "wants one of " +
-                                   std::string(codepage::CodePage::kListed) +
-                                   ", not \"" + name + "\"");
-           }
-           page = *named;
-         },
-         "The board's code page, which its names and texts are written in: " +
+void AddCodePageOption(hosting::OptionList &list, codepage::CodePage &page) {
+  hosting::OptionRow row;
+  row.names = "--codepage";
+  row.value = "NAME";
+  row.help = "The board's code page, which its names and texts are written "
+             "in: " +
              std::string(codepage::CodePage::kListed) + "; " +
-             codepage::CodePage::Default().Name() + " by default")
-      ->type_name("NAME");
+             codepage::CodePage::Default().Name() + " by default";
+  row.take = [&page](const std::string &name) -> std::string {
+    const auto named = codepage::CodePage::Named(name);
+    if (!named) {
+      return "wants one of " + std::string(codepage::CodePage::kListed) +
+             ", not " + quoting::QuotedPrefix(name);
+    }
+    page = *named;
+    return {};
+  };
+  list.Add(std::move(row));
 }
 
 std::string ToBoard(const codepage::CodePage &page, tarselw::UserRecord &caller,

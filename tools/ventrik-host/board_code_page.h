@@ -3,11 +3,11 @@
 // module, and what the module says read from it for the terminal.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <string>
 
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/codepage/code_page.h"
+#include "tools/hosting/option_list.h"
 #include "tools/hosting/session_script.h"
 #include "tools/hosting/window_text.h"
 
@@ -15,7 +15,7 @@ namespace ventrik_host {
 
 // Adds --codepage NAME, which sets `page` (the platform's default until
 // then).
-void AddCodePageOption(CLI::App &sub, codepage::CodePage &page);
+void AddCodePageOption(hosting::OptionList &list, codepage::CodePage &page);
 
 // Every text of `caller` (UTF-8; from the command line when
 // `from_arguments`, which on Windows come in the ANSI code page) in

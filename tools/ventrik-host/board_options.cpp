@@ -8,36 +8,18 @@
 #include "tools/hosting/demo_board.h"
 #include "tools/hosting/host_date.h"
 #include "tools/hosting/host_inputs.h"
-#include "tools/hosting/number_option.h"
+#include "tools/hosting/input_checks.h"
+#include "quoting/quoting.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/failure.h"
 #include "tools/ventrik-host/named_file.h"
 
 namespace ventrik_host {
-BoardOptions::BoardOptions() : module(DefaultModulePath()) {
-  const tarselw::BoardSettings demo = hosting::DemoBoard();
-  system_name = demo.SystemName;
-  time_zone = demo.TimeZone;
-  credit_card = demo.CreditCard;
-  page_from = demo.PageFrom;
-  page_to = demo.PageTo;
-  adult_age = demo.AdultAge;
-}
-
-tarselw::BoardSettings BoardOptions::Settings() const {
-  tarselw::BoardSettings board = hosting::DemoBoard();
-  board.SystemName = system_name;
-  board.TimeZone = time_zone;
-  board.CreditCard = credit_card;
-  board.PageFrom = page_from;
-  board.PageTo = page_to;
-  board.AdultAge = static_cast<std::uint8_t>(adult_age);
-  return board;
-}
+BoardOptions::BoardOptions() : module(DefaultModulePath()) {}
 
 hosting::BoardSetup BoardOptions::Setup() const {
   hosting::BoardSetup setup;
-  setup.settings = Settings();
+  setup.settings = hosting::DemoBoard();
   for (const std::string &assignment : system) {
     hosting::SetBoardInput(setup.settings, assignment); // checked when given
   }
@@ -45,100 +27,155 @@ hosting::BoardSetup BoardOptions::Setup() const {
   return setup;
 }
 
-void AddBoardOptions(CLI::App &sub, BoardOptions &options) {
-  sub.add_option("-m,--module", options.module, "The plug-in module to load")
-      ->capture_default_str();
-  sub.add_option("-d,--dir,-C", options.directory,
-                 std::string("Board directory, the host's current directory, "
-                             "where ") +
-                     record_names::kRecord +
-                     " is kept (created when missing); the current "
-                     "directory by default");
-
-  const std::string board = "The board";
-  sub.add_option("--system-name,--board", options.system_name,
-                 "The board's name, shown in the window title")
-      ->capture_default_str()
-      ->group(board);
-  sub.add_option_function<std::string>(
-         "--date",
-         [&options](const std::string &text) {
-           const std::optional<std::uint32_t> day = hosting::HostDay(text);
-           if (!day) {
-             throw CLI::ValidationError(
-                 "--date", std::string("wants a day from ") +
-                               hosting::kFirstDay + " to " + hosting::kLastDay +
-                               " written YYYY-MM-DD, not " +
-                               hosting::QuotedPrefix(text));
-           }
-           options.clock = hosting::DayAtNoon(*day);
-         },
-         "Today's date, YYYY-MM-DD; the machine's date by default")
-      ->group(board);
-  sub.add_option_function<std::string>(
-         "--now",
-         [&options](const std::string &text) {
-           std::string error;
-           options.clock = hosting::ParseClock(text, error);
-           if (!error.empty()) {
-             throw CLI::ValidationError("--now", error);
-           }
-         },
-         "The host's clock, \"YYYY-MM-DD HH:MM:SS\" (the time of day "
-         "included); the machine's clock by default")
-      ->type_name("\"DATE TIME\"")
-      ->group(board);
-  sub.add_option("--system", options.system,
-                 "Any board setting by its keyword, e.g. "
-                 "\"SYSTEMNAME=My BBS\" or PAGEFROM=8:00; may be repeated")
-      ->type_name("KEYWORD=VALUE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->check(CLI::Validator(
-          [](std::string &assignment) {
-            tarselw::BoardSettings scratch;
-            return hosting::SetBoardInput(scratch, assignment);
-          },
-          ""))
-      ->group(board);
-  sub.add_option("--time-zone", options.time_zone, "Time zone text")
-      ->capture_default_str()
-      ->group(board);
-  sub.add_option("--credit-card", options.credit_card, "Credit card text")
-      ->group(board);
-  hosting::AddNumberOption(sub, "--page-from", options.page_from, 0, 1440,
-                           "Sysop paging starts, minutes after midnight")
-      ->group(board);
-  hosting::AddNumberOption(sub, "--page-to", options.page_to, 0, 1440,
-                           "Sysop paging ends, minutes after midnight")
-      ->group(board);
-  hosting::AddNumberOption(sub, "--adult-age", options.adult_age, 0, 255,
-                           "Adult age")
-      ->group(board);
+void AddModuleArgument(hosting::OptionList &list, BoardOptions &options) {
+  list.Text("module", options.module,
+            "The plug-in module to load (or -m/--module)")
+      .kind = hosting::ValueKind::kFile;
+  list.Rows().back().value = "FILE";
+  list.Rows().back().take = [&options](const std::string &path) {
+    options.module = path;
+    ++options.module_named;
+    return std::string();
+  };
 }
 
-std::unique_ptr<hosting::PluginModule>
-LoadModule(const std::string &path, const std::string &command, int &status) {
+void AddBoardOptions(hosting::OptionList &list, BoardOptions &options) {
+  const tarselw::BoardSettings demo = hosting::DemoBoard();
+  hosting::OptionRow &module =
+      list.Text("-m,--module", options.module,
+                "The plug-in module to load; " + options.module +
+                    " by default");
+  module.value = "FILE";
+  module.kind = hosting::ValueKind::kFile;
+  module.take = [&options](const std::string &path) {
+    options.module = path;
+    ++options.module_named;
+    return std::string();
+  };
+  hosting::OptionRow &dir = list.Text(
+      "-d,--dir,-C", options.directory,
+      std::string("Board directory, the host's current directory, where ") +
+          record_names::kRecord +
+          " is kept (created when missing); the current directory by "
+          "default");
+  dir.value = "DIR";
+  dir.kind = hosting::ValueKind::kDirectory;
+
+  list.Group("The board");
+  // A board setting of its own option is its keyword's, checked as
+  // --system checks it.
+  auto setting = [&](const std::string &names, const char *keyword,
+                     const std::string &help, const std::string &shown,
+                     const std::string &placeholder) {
+    hosting::OptionRow row;
+    row.names = names;
+    row.value = placeholder;
+    row.help = help + (shown.empty() ? "" : "; " + shown + " by default");
+    row.take = [keyword, &options](const std::string &text) -> std::string {
+      const std::string assignment = std::string(keyword) + "=" + text;
+      if (auto checked = hosting::CheckBoardInput(assignment); !checked) {
+        return checked.error();
+      }
+      options.system.push_back(assignment);
+      return {};
+    };
+    list.Add(std::move(row));
+  };
+  setting("--system-name,--board", "SYSTEMNAME",
+          "The board's name, shown in the window title", demo.SystemName,
+          "TEXT");
+  hosting::OptionRow date;
+  date.names = "--date";
+  date.value = "TEXT";
+  date.help = "Today's date, YYYY-MM-DD; the machine's date by default";
+  date.take = [&options](const std::string &text) -> std::string {
+    const std::optional<std::uint32_t> day = hosting::HostDay(text);
+    if (!day) {
+      return std::string("wants a day from ") + hosting::kFirstDay + " to " +
+             hosting::kLastDay + " written YYYY-MM-DD, not " +
+             quoting::QuotedPrefix(text);
+    }
+    options.clock = hosting::DayAtNoon(*day);
+    return {};
+  };
+  list.Add(std::move(date));
+  hosting::OptionRow now;
+  now.names = "--now";
+  now.value = "\"DATE TIME\"";
+  now.help = "The host's clock, \"YYYY-MM-DD HH:MM:SS\" (the time of day "
+             "included); the machine's clock by default";
+  now.take = [&options](const std::string &text) -> std::string {
+    std::string error;
+    options.clock = hosting::ParseClock(text, error);
+    return error;
+  };
+  list.Add(std::move(now));
+  hosting::OptionRow &system = list.List(
+      "--system", options.system,
+      "Any board setting by its keyword, e.g. \"SYSTEMNAME=My BBS\" or "
+      "PAGEFROM=8:00; may be repeated");
+  system.value = "KEYWORD=VALUE";
+  system.choices = hosting::BoardInputStarts();
+  system.take = [&options](const std::string &assignment) -> std::string {
+    if (auto checked = hosting::CheckBoardInput(assignment); !checked) {
+      return checked.error();
+    }
+    options.system.push_back(assignment);
+    return {};
+  };
+  setting("--time-zone", "TIMEZONE", "Time zone text", demo.TimeZone, "TEXT");
+  setting("--credit-card", "CREDITCARD", "Credit card text", {}, "TEXT");
+  // The paging times as minutes within the day, narrower than the
+  // setting's own range.
+  auto minutes = [&](const std::string &names, const char *keyword,
+                     const std::string &help, unsigned shown,
+                     std::int64_t most) {
+    hosting::OptionRow row;
+    row.names = names;
+    row.value = "N";
+    row.help = help + "; 0 to " + std::to_string(most) + "; " +
+               std::to_string(shown) + " by default";
+    row.take = [keyword, most, &options](const std::string &text) {
+      std::int64_t value = 0;
+      std::string why = hosting::ReadWholeNumber(text, 0, most, value);
+      if (why.empty()) {
+        options.system.push_back(std::string(keyword) + "=" +
+                                 std::to_string(value));
+      }
+      return why;
+    };
+    list.Add(std::move(row));
+  };
+  minutes("--page-from", "PAGEFROM",
+          "Sysop paging starts, minutes after midnight", demo.PageFrom, 1440);
+  minutes("--page-to", "PAGETO", "Sysop paging ends, minutes after midnight",
+          demo.PageTo, 1440);
+  minutes("--adult-age", "ADULTAGE", "Adult age", demo.AdultAge, 255);
+  list.Group({});
+}
+
+result::Result<std::unique_ptr<hosting::PluginModule>, int>
+LoadModule(const std::string &path, const std::string &command) {
   if (const std::string why = UnusableFile(path); !why.empty()) {
     // The module beside the program is missing only from a build that
     // has not finished.
     const bool built_here = path == DefaultModulePath();
-    status = Fail(ExitStatus::kUnusableFile, command,
-                  "no module: " + why +
-                      (built_here
-                           ? " (build it with: cmake --build --preset default)"
-                           : ""));
-    return nullptr;
+    return result::Unexpected(
+        Fail(ExitStatus::kUnusableFile, command,
+             "no module: " + why +
+                 (built_here
+                      ? " (build it with: cmake --build --preset default)"
+                      : "")));
   }
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   auto module =
       std::make_unique<hosting::PluginModule>(ec ? path : absolute.string());
   if (!module->IsOpen()) {
-    status = Fail(ExitStatus::kFailed, command,
-                  "cannot use the module: " + module->Error());
-    return nullptr;
+    return result::Unexpected(Fail(ExitStatus::kFailed, command,
+                                   "cannot use the module: " +
+                                       module->Error()));
   }
-  status = ToInt(ExitStatus::kDone);
   return module;
 }
 

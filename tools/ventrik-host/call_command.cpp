@@ -12,7 +12,6 @@
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/demo_board.h"
 #include "tools/hosting/json_output.h"
-#include "tools/hosting/number_option.h"
 #include "tools/hosting/one_call.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/terminal_text.h"
@@ -56,8 +55,8 @@ nlohmann::json Answers(const std::vector<hosting::WindowAnswer> &answers) {
   return out;
 }
 
-int RunCall(const CallOptions &options, const CLI::App &sub) {
-  if (sub.count("module") > 0 && sub.count("--module") > 0) {
+int RunCall(const CallOptions &options) {
+  if (options.board.module_named > 1) {
     return Fail(ExitStatus::kBadUsage, kCommand,
                 "the module is named twice, as an argument and with "
                 "--module: name one");
@@ -78,11 +77,11 @@ int RunCall(const CallOptions &options, const CLI::App &sub) {
     return shown ? shown(bytes) : bytes;
   };
 
-  int status = 0;
-  const auto module = LoadModule(options.board.module, kCommand, status);
-  if (!module) {
-    return status;
+  const auto loaded = LoadModule(options.board.module, kCommand);
+  if (!loaded) {
+    return loaded.error();
   }
+  const std::unique_ptr<hosting::PluginModule> &module = *loaded;
   if (!options.json) {
     std::cout << "module " << hosting::TerminalText(module->Path()) << '\n';
   }
@@ -178,12 +177,13 @@ int RunCall(const CallOptions &options, const CLI::App &sub) {
 
 } // namespace
 
-Command AddCallCommand(CLI::App &app) {
+Command CallCommand() {
   auto options = std::make_shared<CallOptions>();
-  CLI::App *sub = app.add_subcommand(
-      "call", "Run one call: a caller calls the board and the module greets "
-              "them with its window.  Start here.");
-  sub->footer(
+  Command command;
+  command.name = kCommand;
+  command.summary = "Run one call: a caller calls the board and the module "
+                    "greets them with its window.  Start here.";
+  command.footer =
       std::string("The module counts the call in ") + record_names::kRecord +
       " in the board directory "
       "and builds a window, which is drawn here as text.  On a terminal "
@@ -192,31 +192,28 @@ Command AddCallCommand(CLI::App &app) {
       "demo caller Dana K Ryder (handle dryder); with any of them, the "
       "parts not given are empty.\n\n"
       "Example:\n  ventrik-host call --dir scratch/board --first Ann --last "
-      "Lee");
-  // A later option wins, so a default set in a script can be overridden.
-  sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  sub->add_option("module", options->board.module,
-                  "The plug-in module to load (or -m/--module)");
-  AddBoardOptions(*sub, options->board);
-  hosting::AddNumberOption(*sub, "--slot,--line", options->slot, 0, 65535,
-                           "The slot (line) number; a caller's record keeps "
-                           "its low 8 bits");
-  sub->add_flag("--no-wait", options->no_wait,
-                "Print the window and end, even on a terminal");
-  sub->add_flag("--trace", options->trace,
-                "Print every host service the module calls (to stderr)");
-  AddWindowOptions(*sub, options->window);
-  sub->add_flag("--json", options->json,
-                "Write one JSON document of the call instead: the windows, "
-                "the caption, the fields the module changed, the record "
-                "and, with --trace, the service calls (texts that are no "
-                "UTF-8 as {\"hex\": ...})");
-
-  hosting::AddCallerOptions(*sub, options->caller, "The caller",
+      "Lee";
+  hosting::OptionList &list = command.options;
+  AddModuleArgument(list, options->board);
+  AddBoardOptions(list, options->board);
+  list.Number("--slot,--line", options->slot, 0, 65535,
+              "The slot (line) number; a caller's record keeps its low 8 "
+              "bits");
+  list.Flag("--no-wait", options->no_wait,
+            "Print the window and end, even on a terminal");
+  list.Flag("--trace", options->trace,
+            "Print every host service the module calls (to stderr)");
+  AddWindowOptions(list, options->window);
+  list.Flag("--json", options->json,
+            "Write one JSON document of the call instead: the windows, the "
+            "caption, the fields the module changed, the record and, with "
+            "--trace, the service calls (texts that are no UTF-8 as "
+            "{\"hex\": ...})");
+  hosting::AddCallerOptions(list, options->caller, "The caller",
                             hosting::DemoCaller());
-  AddCodePageOption(*sub, options->board.code_page);
-
-  return {sub, [options, sub] { return RunCall(*options, *sub); }};
+  AddCodePageOption(list, options->board.code_page);
+  command.run = [options] { return RunCall(*options); };
+  return command;
 }
 
 } // namespace ventrik_host

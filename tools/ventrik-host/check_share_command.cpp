@@ -123,32 +123,35 @@ int RunCheckShare(const CheckShareOptions &options) {
 
 } // namespace
 
-Command AddCheckShareCommand(CLI::App &app) {
+Command CheckShareCommand() {
   auto options = std::make_shared<CheckShareOptions>();
-  CLI::App *sub = app.add_subcommand(
-      kCommand,
+  Command command;
+  command.name = kCommand;
+  command.summary =
       "Check whether a directory (a network share above all) is fit for a "
       "board that several hosts share: locks, exclusive create, rename, "
-      "fsync, and that a host taking the lock sees the latest record.");
-  sub->add_option("DIR", options->directory,
-                  "the directory to check (a board directory, or any other "
-                  "on the same share); the check works in a scratch "
-                  "directory it makes there and removes")
-      ->required();
-  sub->add_option("--hosts", options->hosts,
-                  "how many hosts run the check at once on this directory; "
-                  "each waits for the others before it starts")
-      ->check(CLI::Range(1u, 64u));
-  sub->add_option("--rounds", options->rounds,
-                  "updates of the scratch record each host makes")
-      ->check(CLI::Range(1u, 100000u));
-  sub->add_option("--wait", options->wait,
-                  "seconds a host waits for the others at each stage; one "
-                  "that does not get there within it has stopped")
-      ->check(CLI::Range(1u, 3600u));
-  sub->footer("Exit status 0: fit for a board (run on one host: for what "
-              "one host can check); 1: not fit.");
-  return {sub, [options] { return RunCheckShare(*options); }};
+      "fsync, and that a host taking the lock sees the latest record.";
+  command.footer = "Exit status 0: fit for a board (run on one host: for "
+                   "what one host can check); 1: not fit.";
+  hosting::OptionList &list = command.options;
+  hosting::OptionRow &dir = list.Text(
+      "DIR", options->directory,
+      "the directory to check (a board directory, or any other on the same "
+      "share); the check works in a scratch directory it makes there and "
+      "removes");
+  dir.value = "PATH";
+  dir.kind = hosting::ValueKind::kDirectory;
+  dir.required = true;
+  list.Number("--hosts", options->hosts, 1, 64,
+              "how many hosts run the check at once on this directory; each "
+              "waits for the others before it starts");
+  list.Number("--rounds", options->rounds, 1, 100000,
+              "updates of the scratch record each host makes");
+  list.Number("--wait", options->wait, 1, 3600,
+              "seconds a host waits for the others at each stage; one that "
+              "does not get there within it has stopped");
+  command.run = [options] { return RunCheckShare(*options); };
+  return command;
 }
 
 } // namespace ventrik_host

@@ -191,20 +191,29 @@ int Run(const NewOptions &options) {
 
 } // namespace
 
-Command AddNewCommand(CLI::App &app) {
+Command NewCommand() {
   auto options = std::make_shared<NewOptions>();
-  CLI::App *sub = app.add_subcommand(
-      "new", "Make a plug-in project from the kit's template: a plug-in "
-             "class with one window, a session test, a validator test and "
-             "build presets");
-  sub->add_option("name", options->name,
-                  "The plug-in's name: letters, digits, '-' and '_'")
-      ->required();
-  sub->add_option("dir", options->directory,
-                  "The project's folder, new or empty; ./NAME by default");
-  sub->add_option("--template", options->template_directory,
-                  "Another template folder");
-  return {sub, [options] { return Run(*options); }};
+  Command command;
+  command.name = "new";
+  command.summary = "Make a plug-in project from the kit's template: a "
+                    "plug-in class with one window, a session test, a "
+                    "validator test and build presets";
+  hosting::OptionList &list = command.options;
+  list.Text("name", options->name,
+            "The plug-in's name: letters, digits, '-' and '_'")
+      .required = true;
+  hosting::OptionRow &dir = list.Text(
+      "dir", options->directory,
+      "The project's folder, new or empty; ./NAME by default");
+  dir.value = "DIR";
+  dir.kind = hosting::ValueKind::kDirectory;
+  hosting::OptionRow &from =
+      list.Text("--template", options->template_directory,
+                "Another template folder");
+  from.value = "DIR";
+  from.kind = hosting::ValueKind::kDirectory;
+  command.run = [options] { return Run(*options); };
+  return command;
 }
 
 } // namespace ventrik_host

@@ -25,11 +25,11 @@ struct ProbeOptions {
 };
 
 int RunProbeCommand(const ProbeOptions &options) {
-  int status = 0;
-  const auto module = LoadModule(options.board.module, kCommand, status);
-  if (!module) {
-    return status;
+  const auto loaded = LoadModule(options.board.module, kCommand);
+  if (!loaded) {
+    return loaded.error();
   }
+  const std::unique_ptr<hosting::PluginModule> &module = *loaded;
   if (const int entered =
           EnterBoardDirectory(options.board.directory, kCommand);
       entered != 0) {
@@ -49,25 +49,26 @@ int RunProbeCommand(const ProbeOptions &options) {
 
 } // namespace
 
-Command AddProbeCommand(CLI::App &app) {
+Command ProbeCommand() {
   auto options = std::make_shared<ProbeOptions>();
-  CLI::App *sub = app.add_subcommand(
-      "probe", "Call every entry point of a module once, for one slot, and "
-               "print what each returned.");
-  sub->footer("PLUGPROCESS runs too, so the call counter counts a call in "
-              "the board directory.  The board and the caller are those of "
-              "\"call\".\n\nExample:\n  ventrik-host probe "
-              "--dir scratch/board build/default/Ventrik.so");
-  sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  sub->add_option("module", options->board.module,
-                  "The plug-in module to load (or -m/--module)");
-  AddBoardOptions(*sub, options->board);
-  hosting::AddCallerOptions(*sub, options->caller, "The caller",
+  Command command;
+  command.name = kCommand;
+  command.summary = "Call every entry point of a module once, for one slot, "
+                    "and print what each returned.";
+  command.footer = "PLUGPROCESS runs too, so the call counter counts a call "
+                   "in the board directory.  The board and the caller are "
+                   "those of \"call\".\n\nExample:\n  ventrik-host probe "
+                   "--dir scratch/board build/default/Ventrik.so";
+  hosting::OptionList &list = command.options;
+  AddModuleArgument(list, options->board);
+  AddBoardOptions(list, options->board);
+  hosting::AddCallerOptions(list, options->caller, "The caller",
                             hosting::DemoCaller());
-  sub->add_flag("--json", options->json,
-                "Write one JSON document instead: each entry point's call "
-                "and answer, the windows and the caption");
-  return {sub, [options] { return RunProbeCommand(*options); }};
+  list.Flag("--json", options->json,
+            "Write one JSON document instead: each entry point's call and "
+            "answer, the windows and the caption");
+  command.run = [options] { return RunProbeCommand(*options); };
+  return command;
 }
 
 } // namespace ventrik_host

@@ -7,7 +7,6 @@
 
 #include "result/result.h"
 #include "tools/hosting/json_output.h"
-#include "tools/hosting/number_option.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session.h"
 #include "tools/hosting/session_script.h"
@@ -115,11 +114,11 @@ int RunSessionCommand(const SessionArgs &args) {
     }
   }
 
-  int status = 0;
-  const auto module = LoadModule(args.board.module, kCommand, status);
-  if (!module) {
-    return status;
+  const auto loaded = LoadModule(args.board.module, kCommand);
+  if (!loaded) {
+    return loaded.error();
   }
+  const std::unique_ptr<hosting::PluginModule> &module = *loaded;
   // A session draws its windows as text without waiting for Enter.
   WindowShower windows(args.window, false, false);
   if (args.json) {
@@ -177,45 +176,49 @@ int RunSessionCommand(const SessionArgs &args) {
 
 } // namespace
 
-Command AddSessionCommand(CLI::App &app) {
+Command SessionCommand() {
   auto args = std::make_shared<SessionArgs>();
-  CLI::App *sub = app.add_subcommand(
-      "session",
+  Command command;
+  command.name = kCommand;
+  command.summary =
       "Run callers on several lines: each call creates the line's object, "
       "announces the caller to the others and runs it; each hang-up "
       "announces the leave and destroys the object.  Events come from "
-      "SCRIPT, then from --event, one per line:\n" +
-          hosting::EventUsage() +
-          "Callers still on at the end hang up.  A failed expectation is said "
-          "with its script line, and the session ends with status 1.");
-  sub->footer("A text with spaces goes in double (or single) quotes.  A "
+      "SCRIPT, then from --event, one per line:
+" +
+      hosting::EventUsage() +
+      "Callers still on at the end hang up.  A failed expectation is said "
+      "with its script line, and the session ends with status 1.";
+  command.footer = "A text with spaces goes in double (or single) quotes.  A "
               "caller's name parts not given are empty.\n\n"
               "Example:\n  ventrik-host session --dir scratch/board "
-              "examples/three-callers.session");
-  sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  sub->add_option("script", args->script,
-                  "A file of events, one per line ('-' for standard input; "
-                  "'#' starts a comment line)");
-  sub->add_option("-e,--event", args->events,
-                  "One more event, after the script's")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->allow_extra_args(false);
-  AddBoardOptions(*sub, args->board);
-  sub->add_flag("--json", args->json,
-                "Write one JSON document of the run instead of the text "
-                "(texts that are no UTF-8 as {\"hex\": ...})");
-  AddCodePageOption(*sub, args->board.code_page);
-  hosting::AddNumberOption(
-      *sub, "--max-lines", args->max_lines, 1, kMostMaxLines,
+              "examples/three-callers.session";
+  hosting::OptionList &list = command.options;
+  hosting::OptionRow &script =
+      list.Text("script", args->script,
+                "A file of events, one per line ('-' for standard input; "
+                "'#' starts a comment line)");
+  script.value = "FILE";
+  script.kind = hosting::ValueKind::kFile;
+  list.List("-e,--event", args->events, "One more event, after the script's")
+      .value = "EVENT";
+  AddBoardOptions(list, args->board);
+  list.Flag("--json", args->json,
+            "Write one JSON document of the run instead of the text "
+            "(texts that are no UTF-8 as {\"hex\": ...})");
+  AddCodePageOption(list, args->board.code_page);
+  list.Number(
+      "--max-lines", args->max_lines, 1, kMostMaxLines,
       "The most callers on at once; a script that would put more on is "
       "refused at that line, before the session starts (memory grows with the "
       "square of "
       "the callers on: some 190 MB at 1000)");
-  sub->add_flag("--trace", args->trace,
-                "Print every entry-point call and every service the module "
-                "calls, with arguments and results, in order");
-  AddWindowOptions(*sub, args->window);
-  return {sub, [args] { return RunSessionCommand(*args); }};
+  list.Flag("--trace", args->trace,
+            "Print every entry-point call and every service the module "
+            "calls, with arguments and results, in order");
+  AddWindowOptions(list, args->window);
+  command.run = [args] { return RunSessionCommand(*args); };
+  return command;
 }
 
 } // namespace ventrik_host

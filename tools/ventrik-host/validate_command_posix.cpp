@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "quoting/quoting.h"
 #include "tools/validator/validator.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
@@ -24,87 +25,101 @@ std::string Seconds(double seconds) {
   return text.str();
 }
 
-// The parser would read "-5" as an unsigned number and wrap it, and cap a
-// number that is too large; a seed is the digits of one 64-bit number.
-CLI::Validator SeedText() {
-  return CLI::Validator(
-      [](std::string &text) -> std::string {
-        std::uint64_t value = 0;
-        const char *end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || error != std::errc{} || stop != end) {
-          return "a seed is a whole number from 0 to 18446744073709551615, "
-                 "not \"" +
-                 text + "\"";
-        }
-        return {};
-      },
-      "SEED");
+// A seed is the digits of one 64-bit number: no sign, no wrap, no cap.
+std::string TakeSeed(const std::string &text, std::optional<std::uint64_t> &seed) {
+  std::uint64_t value = 0;
+  const char *end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end) {
+    return "a seed is a whole number from 0 to 18446744073709551615, not " +
+           quoting::QuotedPrefix(text);
+  }
+  seed = value;
+  return {};
 }
 
 // Bounded (validator/limits.h); NaN is no number of seconds either.
-CLI::Validator TimeoutText() {
-  return CLI::Validator(
-      [](std::string &text) -> std::string {
-        char *stop = nullptr;
-        const double seconds = std::strtod(text.c_str(), &stop);
-        if (text.empty() || *stop != '\0' ||
-            !(seconds >= validator::kShortestTimeout &&
-              seconds <= validator::kLongestTimeout)) {
-          return "the time limit is a number of seconds from " +
-                 Seconds(validator::kShortestTimeout) + " to " +
-                 Seconds(validator::kLongestTimeout) + ", not \"" + text + "\"";
-        }
-        return {};
-      },
-      "SECONDS");
+std::string TakeTimeout(const std::string &text,
+                        std::optional<double> &timeout) {
+  char *stop = nullptr;
+  const double seconds = std::strtod(text.c_str(), &stop);
+  if (text.empty() || *stop != '\0' ||
+      !(seconds >= validator::kShortestTimeout &&
+        seconds <= validator::kLongestTimeout)) {
+    return "the time limit is a number of seconds from " +
+           Seconds(validator::kShortestTimeout) + " to " +
+           Seconds(validator::kLongestTimeout) + ", not " +
+           quoting::QuotedPrefix(text);
+  }
+  timeout = seconds;
+  return {};
 }
 
 } // namespace
 
-Command AddValidateCommand(CLI::App &app) {
+Command ValidateCommand() {
   auto options = std::make_shared<validator::Options>();
   auto list = std::make_shared<bool>(false);
   options->module_path = DefaultModulePath();
-  CLI::App *sub = app.add_subcommand(
-      "validate",
+  Command command;
+  command.name = "validate";
+  command.summary =
       "Run named checks on a plug-in module, each in a child process with "
       "a time limit, and report each one.  After each request that shows "
       "a window, the checks press each of its buttons and close it, and "
       "follow the windows shown, at most " +
-          std::to_string(validator::kMaxPresses) + " presses deep and " +
-          std::to_string(validator::kMaxPaths) +
-          " paths a request.  Exit status 0 when every check passed or was "
-          "skipped, 1 when one failed, crashed or timed out.");
-  sub->add_option("module", options->module_path, "The plug-in module to check")
-      ->capture_default_str();
-  sub->add_option("--level", options->level,
-                  "1 quick, 2 the usual checks, 3 thorough: every check up "
-                  "to this level runs")
-      ->check(CLI::Range(validator::kQuickLevel, validator::kThoroughLevel))
-      ->capture_default_str();
-  sub->add_option("--seed", options->seed,
-                  "Seed of the random inputs, to replay a run; by default "
-                  "a fresh one, printed")
-      ->check(SeedText());
-  sub->add_option("--timeout", options->timeout_seconds,
-                  "Seconds each check may take, instead of its own limit")
-      ->check(TimeoutText());
-  // One name per --check, so the module may follow the options.
-  sub->add_option("--check", options->only,
-                  "Run only this check, whatever its level; may be repeated")
-      ->allow_extra_args(false);
-  sub->add_option("--junit", options->junit_path,
-                  "Also write the results to this file as JUnit XML, which "
-                  "CI systems show");
-  sub->add_option("--checked", options->checked_path,
-                  "The module's instrumented copy (AddressSanitizer, UBSan), "
-                  "which field-limits and fuzz run; by default "
-                  "NAME.checked.so beside the module, if it is there");
+      std::to_string(validator::kMaxPresses) + " presses deep and " +
+      std::to_string(validator::kMaxPaths) +
+      " paths a request.  Exit status 0 when every check passed or was "
+      "skipped, 1 when one failed, crashed or timed out.";
+  hosting::OptionList &rows = command.options;
+  hosting::OptionRow &module =
+      rows.Text("module", options->module_path,
+                "The plug-in module to check; " + options->module_path +
+                    " by default");
+  module.value = "FILE";
+  module.kind = hosting::ValueKind::kFile;
+  rows.Number("--level", options->level, validator::kQuickLevel,
+              validator::kThoroughLevel,
+              "1 quick, 2 the usual checks, 3 thorough: every check up to "
+              "this level runs");
+  hosting::OptionRow seed;
+  seed.names = "--seed";
+  seed.value = "SEED";
+  seed.help = "Seed of the random inputs, to replay a run; by default a "
+              "fresh one, printed";
+  seed.take = [&seed = options->seed](const std::string &text) {
+    return TakeSeed(text, seed);
+  };
+  rows.Add(std::move(seed));
+  hosting::OptionRow timeout;
+  timeout.names = "--timeout";
+  timeout.value = "SECONDS";
+  timeout.help = "Seconds each check may take, instead of its own limit";
+  timeout.take = [&timeout = options->timeout_seconds](const std::string &text) {
+    return TakeTimeout(text, timeout);
+  };
+  rows.Add(std::move(timeout));
+  rows.List("--check", options->only,
+            "Run only this check, whatever its level; may be repeated")
+      .value = "NAME";
+  hosting::OptionRow &junit =
+      rows.Text("--junit", options->junit_path,
+                "Also write the results to this file as JUnit XML, which CI "
+                "systems show");
+  junit.value = "FILE";
+  junit.kind = hosting::ValueKind::kFile;
+  hosting::OptionRow &checked =
+      rows.Text("--checked", options->checked_path,
+                "The module's instrumented copy (AddressSanitizer, UBSan), "
+                "which field-limits and fuzz run; by default "
+                "NAME.checked.so beside the module, if it is there");
+  checked.value = "FILE";
+  checked.kind = hosting::ValueKind::kFile;
   // The fresh process of a check on the instrumented copy.
-  sub->add_option("--run-here", options->run_here_channel)->group("");
-  sub->add_flag("--list", *list, "List the checks and exit");
-  return {sub, [options, list] {
+  rows.Text("--run-here", options->run_here_channel, "").hidden = true;
+  rows.Flag("--list", *list, "List the checks and exit");
+  command.run = [options, list] {
             if (*list) {
               validator::ListChecks(std::cout);
               return 0;
@@ -125,7 +140,8 @@ Command AddValidateCommand(CLI::App &app) {
               }
             }
             return validator::Validate(*options, std::cout, std::cerr);
-          }};
+  };
+  return command;
 }
 
 } // namespace ventrik_host

@@ -8,15 +8,17 @@
 
 namespace ventrik_host {
 
-Command AddValidateCommand(CLI::App &app) {
-  CLI::App *sub = app.add_subcommand(
-      "validate", "Not in this build: the validator runs on Linux only.");
-  sub->allow_extras();
-  return {sub, [] {
-            std::cerr << "ventrik-host: validate is not available in this "
-                         "build; run it from a Linux build.\n";
-            return ToInt(ExitStatus::kBadUsage);
-          }};
+Command ValidateCommand() {
+  Command command;
+  command.name = "validate";
+  command.summary = "Not in this build: the validator runs on Linux only.";
+  command.takes_anything = true;
+  command.run = [] {
+    std::cerr << "ventrik-host: validate is not available in this build; "
+                 "run it from a Linux build.\n";
+    return ToInt(ExitStatus::kBadUsage);
+  };
+  return command;
 }
 
 } // namespace ventrik_host

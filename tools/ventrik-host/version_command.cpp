@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win16/win16.h"
+#include "quoting/quoting.h"
 #include "result/result.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
@@ -36,11 +37,7 @@ std::string Dotted(std::uint32_t ms, std::uint32_t ls) {
          std::to_string(ls >> 16) + "." + std::to_string(ls & 0xFFFF);
 }
 
-std::string Hex(std::uint32_t value, int digits = 8) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*x", digits, value);
-  return text;
-}
+using quoting::Hex;
 
 std::uint32_t Word(version_resource::bytes::Bytes value, std::uint64_t at) {
   return version_resource::bytes::U32(value, at).value_or(0);
@@ -262,28 +259,53 @@ int PrintVersion(const std::string &path, bool all, std::ostream &out) {
   return ToInt(ExitStatus::kDone);
 }
 
+// Each file in a block of its own, a blank line between; a file that
+// cannot be read is said and the others still are.  The status is the
+// gravest of them.
+int PrintVersions(const std::vector<std::string> &paths, bool all,
+                  std::ostream &out) {
+  int status = ToInt(ExitStatus::kDone);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (i > 0) {
+      out << '\n';
+    }
+    status = std::max(status, PrintVersion(paths[i], all, out));
+  }
+  return status;
+}
+
 } // namespace
 
-Command AddVersionCommand(CLI::App &app) {
-  auto module_path = std::make_shared<std::string>(DefaultModulePath());
+Command VersionCommand() {
+  auto paths = std::make_shared<std::vector<std::string>>();
   auto all = std::make_shared<bool>(false);
-  CLI::App *sub = app.add_subcommand(
-      "version", "Print the version resource of a module file (ELF or PE) "
-                 "as the version check reads it: its versions, the strings "
-                 "of the table of its first translation, and the "
-                 "translations.");
-  sub->footer("A module may carry its resource in several languages: the "
-              "one read is the platform's choice (the resource named 1, "
-              "then neutral, English (United States), English, the "
-              "first).\n\nExample:\n  ventrik-host version --all "
-              "build/default/Ventrik.so");
-  sub->add_option("module", *module_path, "The module file to read")
-      ->capture_default_str();
-  sub->add_flag("--all", *all,
-                "Print every table of every resource, in every language");
-  return {sub, [module_path, all] {
-            return PrintVersion(*module_path, *all, std::cout);
-          }};
+  Command command;
+  command.name = kCommand;
+  command.summary = "Print the version resource of module files (ELF or "
+                    "PE) as the version check reads it: its versions, the "
+                    "strings of the table of its first translation, and the "
+                    "translations; each file in a block of its own.";
+  command.footer = "A module may carry its resource in several languages: "
+                   "the one read is the platform's choice (the resource "
+                   "named 1, then neutral, English (United States), "
+                   "English, the first).\n\nExample:\n  ventrik-host "
+                   "version --all build/default/Ventrik.so";
+  hosting::OptionRow &modules =
+      command.options.List("module", *paths,
+                           "The module files to read; " + DefaultModulePath() +
+                               " by default");
+  modules.value = "FILE";
+  modules.kind = hosting::ValueKind::kFile;
+  command.options.Flag("--all", *all,
+                       "Print every table of every resource, in every "
+                       "language");
+  command.run = [paths, all] {
+    return PrintVersions(paths->empty()
+                             ? std::vector<std::string>{DefaultModulePath()}
+                             : *paths,
+                         *all, std::cout);
+  };
+  return command;
 }
 
 } // namespace ventrik_host

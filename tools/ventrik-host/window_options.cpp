@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "quoting/quoting.h"
 #include "tools/dialog/dialog_layout.h"
 #include "tools/dialog/dialog_picture.h"
 #include "tools/dialog/dialog_report.h"
@@ -67,29 +68,41 @@ std::string Write(const std::string &name, const std::string &text) {
 
 } // namespace
 
-void AddWindowOptions(CLI::App &sub, WindowOptions &options) {
-  const std::string group = "The window";
-  sub.add_option("--window", options.window,
-                 "dialog: a real dialog (Windows); text: drawn in the "
-                 "terminal.  By default a dialog on an interactive desktop, "
-                 "text when there is none, when the output is redirected or "
-                 "with --no-wait")
-      ->check(CLI::IsMember({"dialog", "text"}))
-      ->group(group);
-  sub.add_option("--picture", options.picture,
-                 "Also draw each window as the platform draws it into this "
-                 "SVG file (the second into NAME-2.svg, and so on)")
-      ->group(group);
-  sub.add_option("--report-dialog", options.report,
-                 "Write every control of each window as it was placed (as "
-                 "the dialog manager placed it, or as the picture does) into "
-                 "this JSON file")
-      ->group(group);
-  sub.add_option("--press-after", options.press_after_ms,
-                 "Press a dialog's default button after this many "
-                 "milliseconds (for a run without a person)")
-      ->check(CLI::Range(0u, 3600000u))
-      ->group(group);
+void AddWindowOptions(hosting::OptionList &list, WindowOptions &options) {
+  list.Group("The window");
+  hosting::OptionRow &window =
+      list.Text("--window", options.window,
+                "dialog: a real dialog (Windows); text: drawn in the "
+                "terminal.  By default a dialog on an interactive desktop, "
+                "text when there is none, when the output is redirected or "
+                "with --no-wait");
+  window.value = "dialog|text";
+  window.kind = hosting::ValueKind::kChoice;
+  window.choices = {"dialog", "text"};
+  window.take = [&options](const std::string &text) -> std::string {
+    if (text != "dialog" && text != "text") {
+      return "wants dialog or text, not " + quoting::QuotedPrefix(text);
+    }
+    options.window = text;
+    return {};
+  };
+  hosting::OptionRow &picture =
+      list.Text("--picture", options.picture,
+                "Also draw each window as the platform draws it into this "
+                "SVG file (the second into NAME-2.svg, and so on)");
+  picture.value = "FILE";
+  picture.kind = hosting::ValueKind::kFile;
+  hosting::OptionRow &report =
+      list.Text("--report-dialog", options.report,
+                "Write every control of each window as it was placed (as "
+                "the dialog manager placed it, or as the picture does) into "
+                "this JSON file");
+  report.value = "FILE";
+  report.kind = hosting::ValueKind::kFile;
+  list.Number("--press-after", options.press_after_ms, 0, 3600000,
+              "Press a dialog's default button after this many "
+              "milliseconds (for a run without a person)");
+  list.Group({});
 }
 
 WindowShower::WindowShower(const WindowOptions &options, bool no_wait,

@@ -15,11 +15,10 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/dialog/drawn_dialog.h"
 #include "tools/hosting/one_call.h"
+#include "tools/hosting/option_list.h"
 
 namespace ventrik_host {
 
@@ -30,7 +29,7 @@ struct WindowOptions {
   std::optional<unsigned> press_after_ms;
 };
 
-void AddWindowOptions(CLI::App &sub, WindowOptions &options);
+void AddWindowOptions(hosting::OptionList &list, WindowOptions &options);
 
 class WindowShower {
 public:

@@ -81,6 +81,11 @@ TEST(HostInputs, AValueThatDoesNotFitIsRefusedNamingTheField) {
     EXPECT_EQ(caller.TotalCall, 7);
     EXPECT_EQ(caller.State, "NY");
   }
+  // A NUL inside a text would cut it where its writer did not mean.
+  tarselw::UserRecord caller;
+  EXPECT_THAT(SetUserInput(caller, std::string("FIRST=A\0n", 9)),
+              HasSubstr("FIRST holds no NUL byte"));
+  EXPECT_EQ(caller.First, "");
 }
 
 TEST(HostInputs, ARefusalQuotesABoundedSafePrefix) {

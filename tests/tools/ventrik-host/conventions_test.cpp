@@ -118,6 +118,61 @@ TEST_F(HostProgramTest, UsageErrorsSayWhatIsWrongInTheProgramsWords) {
   }
 }
 
+// Every way to set a caller's name part or a board text takes the host
+// record's size for it, and a refusal quotes a bounded prefix.
+TEST_F(HostProgramTest, EveryWayToSetAFieldTakesItsRecordsSize) {
+  const std::string name(100000, 'a');
+  const struct {
+    std::string arguments;
+    const char *says;
+  } cases[] = {
+      {"call --first " + name, "--first: FIRST holds at most 20 characters"},
+      {"call --middle " + name, "--middle: MIDDLE holds at most 20"},
+      {"call --last " + name, "--last: LAST holds at most 20"},
+      {"probe --handle " + name, "--handle: HANDLE holds at most 20"},
+      {"call --user FIRST=" + name, "--user: FIRST holds at most 20"},
+      {"session -e " + ShellWord("call 1 --first " + name),
+       "FIRST holds at most 20"},
+      {"call --system-name " + name,
+       "--system-name: SYSTEMNAME holds at most 80"},
+      {"call --time-zone " + name, "--time-zone: TIMEZONE holds at most 80"},
+      {"call --credit-card " + name, "CREDITCARD holds at most 200"},
+  };
+  for (const auto &c : cases) {
+    const HostRun run = Host(c.arguments + " --dir " + In("board"));
+    EXPECT_EQ(run.status, 2) << c.arguments.substr(0, 40);
+    EXPECT_THAT(run.output, HasSubstr(c.says)) << c.arguments.substr(0, 40);
+    EXPECT_LT(run.output.size(), 1000u) << c.arguments.substr(0, 40);
+  }
+  // At the limit each is taken.
+  const HostRun run =
+      Host("call --no-wait --first " + std::string(20, 'b') +
+           " --system-name " + std::string(80, 'c') + " --dir " + In("board"));
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// version takes several files, one block each; one it cannot read is
+// said, the others are still printed, and the status is the gravest.
+TEST_F(HostProgramTest, VersionPrintsABlockForEachFile) {
+  const std::string built = std::string(VENTRIK_BUILD_DIR) + "/";
+  const std::string both =
+      ShellWord(built + "Ventrik.so") + " " + ShellWord(built + "Ventrik-handle.so");
+  HostRun run = Host("version " + both);
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::size_t first = run.output.find("Version resource of " + built +
+                                            "Ventrik.so (");
+  const std::size_t second = run.output.find(
+      "\n\nVersion resource of " + built + "Ventrik-handle.so (");
+  EXPECT_NE(first, std::string::npos) << run.output;
+  EXPECT_NE(second, std::string::npos) << run.output;
+  EXPECT_LT(first, second);
+
+  run = Host("version " + In("nosuch.so") + " " + both);
+  EXPECT_EQ(run.status, 3) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("nosuch.so is missing"));
+  EXPECT_THAT(run.output, HasSubstr("Ventrik-handle.so ("));
+}
+
 // A script line of a megabyte of NULs is named by a bounded prefix.
 TEST_F(HostProgramTest, ABadLineIsQuotedByABoundedPrefix) {
   { std::ofstream(scratch_ / "nuls.session") << std::string(1 << 20, '\0'); }
