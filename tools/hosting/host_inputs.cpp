@@ -235,10 +235,8 @@ std::string Store(Record &record, const RecordField<Record> &field,
       field.set(record, *day);
       return "";
     }
-    return keyword +
-           " is a date from " + kFirstDay + " to " + kLastDay +
-           " written YYYY-MM-DD, not " +
-           Quoted(value);
+    return keyword + " is a date from " + kFirstDay + " to " + kLastDay +
+           " written YYYY-MM-DD, not " + Quoted(value);
   case FieldKind::TimeOfDay:
     if (const auto minutes = Minutes(value)) {
       field.set(record, *minutes);
@@ -311,8 +309,7 @@ std::uint32_t ParseClock(std::string_view text, std::string &error) {
   }
   error = std::string("the clock is YYYY-MM-DD HH:MM:SS (or YYYY-MM-DD HH:MM, "
                       "or YYYY-MM-DD), from ") +
-          kFirstDay + " to " + kLastClock + ", not " +
-          Quoted(text);
+          kFirstDay + " to " + kLastClock + ", not " + Quoted(text);
   return 0;
 }
 

@@ -34,8 +34,8 @@ struct OptionRow {
   // The value's placeholder in the help ("N", "FILE", "KEYWORD=VALUE");
   // empty for a flag, which takes no value.
   std::string value;
-  std::string group; // its heading in the help; empty: with the options
-  bool hidden = false;   // not in the help, the manual or the completion
+  std::string group;   // its heading in the help; empty: with the options
+  bool hidden = false; // not in the help, the manual or the completion
   bool required = false;
   bool repeated = false; // every value is taken, in order, not the last
   ValueKind kind = ValueKind::kText;
@@ -99,8 +99,8 @@ OptionRow &OptionList::Number(const std::string &names, Target &target,
   OptionRow row;
   row.names = names;
   row.value = "N";
-  row.help = help + "; " + std::to_string(least) + " to " +
-             std::to_string(most);
+  row.help =
+      help + "; " + std::to_string(least) + " to " + std::to_string(most);
   if constexpr (std::is_same_v<Target, Number>) {
     row.help += "; " + std::to_string(target) + " by default";
   }

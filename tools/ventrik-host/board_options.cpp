@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "callcounter/record_names.h"
+#include "quoting/quoting.h"
 #include "tools/hosting/demo_board.h"
 #include "tools/hosting/host_date.h"
 #include "tools/hosting/host_inputs.h"
 #include "tools/hosting/input_checks.h"
-#include "quoting/quoting.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/failure.h"
 #include "tools/ventrik-host/named_file.h"
@@ -41,10 +41,9 @@ void AddModuleArgument(hosting::OptionList &list, BoardOptions &options) {
 
 void AddBoardOptions(hosting::OptionList &list, BoardOptions &options) {
   const tarselw::BoardSettings demo = hosting::DemoBoard();
-  hosting::OptionRow &module =
-      list.Text("-m,--module", options.module,
-                "The plug-in module to load; " + options.module +
-                    " by default");
+  hosting::OptionRow &module = list.Text("-m,--module", options.module,
+                                         "The plug-in module to load; " +
+                                             options.module + " by default");
   module.value = "FILE";
   module.kind = hosting::ValueKind::kFile;
   module.take = [&options](const std::string &path) {
@@ -160,21 +159,20 @@ LoadModule(const std::string &path, const std::string &command) {
     // The module beside the program is missing only from a build that
     // has not finished.
     const bool built_here = path == DefaultModulePath();
-    return result::Unexpected(
-        Fail(ExitStatus::kUnusableFile, command,
-             "no module: " + why +
-                 (built_here
-                      ? " (build it with: cmake --build --preset default)"
-                      : "")));
+    return result::Unexpected(Fail(
+        ExitStatus::kUnusableFile, command,
+        "no module: " + why +
+            (built_here ? " (build it with: cmake --build --preset default)"
+                        : "")));
   }
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   auto module =
       std::make_unique<hosting::PluginModule>(ec ? path : absolute.string());
   if (!module->IsOpen()) {
-    return result::Unexpected(Fail(ExitStatus::kFailed, command,
-                                   "cannot use the module: " +
-                                       module->Error()));
+    return result::Unexpected(
+        Fail(ExitStatus::kFailed, command,
+             "cannot use the module: " + module->Error()));
   }
   return module;
 }

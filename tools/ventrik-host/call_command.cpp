@@ -164,8 +164,8 @@ int RunCall(const CallOptions &options) {
       std::cerr << "ventrik-host call: the module showed no window\n";
     }
     if (record) {
-      std::cout << record_names::kRecord << " now holds: " << hosting::TerminalText(*record)
-                << '\n';
+      std::cout << record_names::kRecord
+                << " now holds: " << hosting::TerminalText(*record) << '\n';
     }
   }
   const CountSaving saving = ReadCountSaving(outcome.caption);

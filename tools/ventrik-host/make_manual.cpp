@@ -19,8 +19,8 @@ int main(int argc, char **argv) {
   page.close();
   completion.close();
   if (!page || !completion) {
-    std::cerr << "make-ventrik-host-manual: cannot write " << argv[1]
-              << " or " << argv[2] << '\n';
+    std::cerr << "make-ventrik-host-manual: cannot write " << argv[1] << " or "
+              << argv[2] << '\n';
     return 1;
   }
   return 0;

@@ -202,14 +202,13 @@ Command NewCommand() {
   list.Text("name", options->name,
             "The plug-in's name: letters, digits, '-' and '_'")
       .required = true;
-  hosting::OptionRow &dir = list.Text(
-      "dir", options->directory,
-      "The project's folder, new or empty; ./NAME by default");
+  hosting::OptionRow &dir =
+      list.Text("dir", options->directory,
+                "The project's folder, new or empty; ./NAME by default");
   dir.value = "DIR";
   dir.kind = hosting::ValueKind::kDirectory;
-  hosting::OptionRow &from =
-      list.Text("--template", options->template_directory,
-                "Another template folder");
+  hosting::OptionRow &from = list.Text(
+      "--template", options->template_directory, "Another template folder");
   from.value = "DIR";
   from.kind = hosting::ValueKind::kDirectory;
   command.run = [options] { return Run(*options); };

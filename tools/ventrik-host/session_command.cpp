@@ -184,15 +184,14 @@ Command SessionCommand() {
       "Run callers on several lines: each call creates the line's object, "
       "announces the caller to the others and runs it; each hang-up "
       "announces the leave and destroys the object.  Events come from "
-      "SCRIPT, then from --event, one per line:
-" +
+      "SCRIPT, then from --event, one per line:\n" +
       hosting::EventUsage() +
       "Callers still on at the end hang up.  A failed expectation is said "
       "with its script line, and the session ends with status 1.";
   command.footer = "A text with spaces goes in double (or single) quotes.  A "
-              "caller's name parts not given are empty.\n\n"
-              "Example:\n  ventrik-host session --dir scratch/board "
-              "examples/three-callers.session";
+                   "caller's name parts not given are empty.\n\n"
+                   "Example:\n  ventrik-host session --dir scratch/board "
+                   "examples/three-callers.session";
   hosting::OptionList &list = command.options;
   hosting::OptionRow &script =
       list.Text("script", args->script,

@@ -26,7 +26,8 @@ std::string Seconds(double seconds) {
 }
 
 // A seed is the digits of one 64-bit number: no sign, no wrap, no cap.
-std::string TakeSeed(const std::string &text, std::optional<std::uint64_t> &seed) {
+std::string TakeSeed(const std::string &text,
+                     std::optional<std::uint64_t> &seed) {
   std::uint64_t value = 0;
   const char *end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -73,10 +74,9 @@ Command ValidateCommand() {
       " paths a request.  Exit status 0 when every check passed or was "
       "skipped, 1 when one failed, crashed or timed out.";
   hosting::OptionList &rows = command.options;
-  hosting::OptionRow &module =
-      rows.Text("module", options->module_path,
-                "The plug-in module to check; " + options->module_path +
-                    " by default");
+  hosting::OptionRow &module = rows.Text(
+      "module", options->module_path,
+      "The plug-in module to check; " + options->module_path + " by default");
   module.value = "FILE";
   module.kind = hosting::ValueKind::kFile;
   rows.Number("--level", options->level, validator::kQuickLevel,
@@ -96,7 +96,8 @@ Command ValidateCommand() {
   timeout.names = "--timeout";
   timeout.value = "SECONDS";
   timeout.help = "Seconds each check may take, instead of its own limit";
-  timeout.take = [&timeout = options->timeout_seconds](const std::string &text) {
+  timeout.take = [&timeout =
+                      options->timeout_seconds](const std::string &text) {
     return TakeTimeout(text, timeout);
   };
   rows.Add(std::move(timeout));
@@ -120,26 +121,25 @@ Command ValidateCommand() {
   rows.Text("--run-here", options->run_here_channel, "").hidden = true;
   rows.Flag("--list", *list, "List the checks and exit");
   command.run = [options, list] {
-            if (*list) {
-              validator::ListChecks(std::cout);
-              return 0;
-            }
-            if (options->run_here_channel) {
-              validator::RunHere(*options);
-            }
-            if (const std::string why = UnusableFile(options->module_path);
-                !why.empty()) {
-              return Fail(ExitStatus::kUnusableFile, "validate",
-                          "no module: " + why);
-            }
-            if (options->checked_path) {
-              if (const std::string why = UnusableFile(*options->checked_path);
-                  !why.empty()) {
-                return Fail(ExitStatus::kUnusableFile, "validate",
-                            "no instrumented copy: " + why);
-              }
-            }
-            return validator::Validate(*options, std::cout, std::cerr);
+    if (*list) {
+      validator::ListChecks(std::cout);
+      return 0;
+    }
+    if (options->run_here_channel) {
+      validator::RunHere(*options);
+    }
+    if (const std::string why = UnusableFile(options->module_path);
+        !why.empty()) {
+      return Fail(ExitStatus::kUnusableFile, "validate", "no module: " + why);
+    }
+    if (options->checked_path) {
+      if (const std::string why = UnusableFile(*options->checked_path);
+          !why.empty()) {
+        return Fail(ExitStatus::kUnusableFile, "validate",
+                    "no instrumented copy: " + why);
+      }
+    }
+    return validator::Validate(*options, std::cout, std::cerr);
   };
   return command;
 }

@@ -290,20 +290,18 @@ Command VersionCommand() {
                    "named 1, then neutral, English (United States), "
                    "English, the first).\n\nExample:\n  ventrik-host "
                    "version --all build/default/Ventrik.so";
-  hosting::OptionRow &modules =
-      command.options.List("module", *paths,
-                           "The module files to read; " + DefaultModulePath() +
-                               " by default");
+  hosting::OptionRow &modules = command.options.List(
+      "module", *paths,
+      "The module files to read; " + DefaultModulePath() + " by default");
   modules.value = "FILE";
   modules.kind = hosting::ValueKind::kFile;
   command.options.Flag("--all", *all,
                        "Print every table of every resource, in every "
                        "language");
   command.run = [paths, all] {
-    return PrintVersions(paths->empty()
-                             ? std::vector<std::string>{DefaultModulePath()}
-                             : *paths,
-                         *all, std::cout);
+    return PrintVersions(
+        paths->empty() ? std::vector<std::string>{DefaultModulePath()} : *paths,
+        *all, std::cout);
   };
   return command;
 }

@@ -18,8 +18,8 @@ TEST(HostDate, TheRangeEndsWithThirtyTwoBits) {
   // A day alone is its noon, so far as the range reaches.
   EXPECT_EQ(hosting::DayAtNoon(*last), 0xFFFFFFFFu);
   EXPECT_EQ(hosting::DayAtNoon(0), 12u * 60 * 60);
-  for (const char *bad : {"2106-02-08", "1969-12-31", "2026-02-30",
-                          "2026-1-02", "2026-01-02 10:00", "+026-01-02"}) {
+  for (const char *bad : {"2106-02-08", "1969-12-31", "2026-02-30", "2026-1-02",
+                          "2026-01-02 10:00", "+026-01-02"}) {
     EXPECT_FALSE(hosting::HostDay(bad)) << bad;
   }
 }

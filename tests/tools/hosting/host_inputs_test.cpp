@@ -8,11 +8,11 @@
 
 namespace {
 
-using ::testing::AllOf;
-using ::testing::HasSubstr;
 using hosting::SetBoardInput;
 using hosting::SetUserInput;
 using hosting::UserInput;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
 
 TEST(HostInputs, EveryKindOfUserFieldIsSetAndReadBack) {
   struct Case {
@@ -129,8 +129,7 @@ TEST(HostInputs, TheClock) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(hosting::ParseClock("2026-12-24T20:15", error),
             tarselw::EncodeDate(2026, 12, 24, 20, 15, 0));
-  EXPECT_EQ(hosting::ParseClock("2106-02-07 06:28:15", error),
-            0xFFFFFFFFu);
+  EXPECT_EQ(hosting::ParseClock("2106-02-07 06:28:15", error), 0xFFFFFFFFu);
   EXPECT_EQ(error, "");
   for (const char *bad :
        {"2026-12-24 24:00:00", "2026-12-24 08:30:", "2106-02-07 06:28:16",

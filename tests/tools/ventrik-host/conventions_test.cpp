@@ -155,14 +155,14 @@ TEST_F(HostProgramTest, EveryWayToSetAFieldTakesItsRecordsSize) {
 // said, the others are still printed, and the status is the gravest.
 TEST_F(HostProgramTest, VersionPrintsABlockForEachFile) {
   const std::string built = std::string(VENTRIK_BUILD_DIR) + "/";
-  const std::string both =
-      ShellWord(built + "Ventrik.so") + " " + ShellWord(built + "Ventrik-handle.so");
+  const std::string both = ShellWord(built + "Ventrik.so") + " " +
+                           ShellWord(built + "Ventrik-handle.so");
   HostRun run = Host("version " + both);
   EXPECT_EQ(run.status, 0) << run.output;
-  const std::size_t first = run.output.find("Version resource of " + built +
-                                            "Ventrik.so (");
-  const std::size_t second = run.output.find(
-      "\n\nVersion resource of " + built + "Ventrik-handle.so (");
+  const std::size_t first =
+      run.output.find("Version resource of " + built + "Ventrik.so (");
+  const std::size_t second = run.output.find("\n\nVersion resource of " +
+                                             built + "Ventrik-handle.so (");
   EXPECT_NE(first, std::string::npos) << run.output;
   EXPECT_NE(second, std::string::npos) << run.output;
   EXPECT_LT(first, second);

@@ -32,8 +32,8 @@ Names HelpNames(const std::string &help) {
   while (std::getline(in, line)) {
     if (!line.empty() && line[0] != ' ' && line.back() == ':') {
       section = line;
-    } else if (line.rfind("  ", 0) == 0 && line.size() > 2 &&
-               line[2] != ' ' && !section.empty()) {
+    } else if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ' &&
+               !section.empty()) {
       const std::string word = line.substr(2, line.find(' ', 2) - 2);
       if (word[0] == '-' || section == "Positionals:") {
         AddNames(word, names);
