@@ -26,6 +26,33 @@ CallerOptions::Caller(std::uint16_t line,
   return caller;
 }
 
+result::Result<void> CallerOptions::Check() const {
+  const struct {
+    const char *option, *keyword;
+    const std::optional<std::string> &value;
+  } parts[] = {{"--first", "FIRST", first},
+               {"--middle", "MIDDLE", middle},
+               {"--last", "LAST", last},
+               {"--handle", "HANDLE", handle}};
+  for (const auto &part : parts) {
+    if (!part.value) {
+      continue;
+    }
+    if (auto checked =
+            CheckUserInput(std::string(part.keyword) + "=" + *part.value);
+        !checked) {
+      return result::Unexpected(std::string(part.option) + ": " +
+                                checked.error());
+    }
+  }
+  for (const std::string &assignment : user) {
+    if (auto checked = CheckUserInput(assignment); !checked) {
+      return result::Unexpected("--user: " + checked.error());
+    }
+  }
+  return {};
+}
+
 void AddCallerOptions(OptionList &list, CallerOptions &options,
                       const std::string &group,
                       const tarselw::UserRecord &unnamed) {

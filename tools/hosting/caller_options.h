@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "result/result.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/option_list.h"
 
@@ -29,6 +30,11 @@ struct CallerOptions {
   // given, the parts not given are empty.
   tarselw::UserRecord Caller(std::uint16_t line,
                              const tarselw::UserRecord &unnamed = {}) const;
+
+  // Each name part and assignment as its field takes it (input_checks.h),
+  // for options filled in without AddCallerOptions: "--first: FIRST holds
+  // at most 20 characters, ..." for the first that does not fit.
+  result::Result<void> Check() const;
 };
 
 // Adds the caller's options to `app` in `group` (none when empty); their

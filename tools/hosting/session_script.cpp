@@ -283,6 +283,9 @@ Result<Event> MakeCall(const Given &given) {
   caller.last = given.Optional(4);
   caller.handle = given.Optional(5);
   caller.user = given.values[6];
+  if (auto checked = caller.Check(); !checked) {
+    return Unexpected(std::move(checked).error());
+  }
   const std::uint16_t line = LineGiven(given);
   return events::Call{line, caller.Caller(line)};
 }
