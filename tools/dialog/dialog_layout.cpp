@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "tools/dialog/dialog_font.h"
+#include "tools/dialog/utf8.h"
+
 namespace dialog {
 namespace {
 
@@ -101,14 +104,14 @@ LayoutLimits LimitsForScreen(std::int32_t width, std::int32_t height,
 }
 
 LayoutLimits PictureLimits() {
-  return LimitsForScreen(1920, 1080, kUsualBaseUnits);
+  return LimitsForScreen(1920, 1080, DialogFontMeasure().Units());
 }
 
 DialogLayout LayOut(const tarselw::Dialog &dialog, const LayoutLimits &limits) {
   DialogLayout layout;
   Notes notes(layout.notes, limits.max_notes);
 
-  layout.title = dialog.title.substr(0, limits.max_text);
+  layout.title = Utf8Prefix(dialog.title, limits.max_text);
   if (dialog.title.size() > limits.max_text) {
     notes.Add("the title is " + std::to_string(dialog.title.size()) +
               " bytes: the first " + std::to_string(limits.max_text) +
@@ -166,7 +169,7 @@ DialogLayout LayOut(const tarselw::Dialog &dialog, const LayoutLimits &limits) {
                 "to " + Size(control.rect.w, control.rect.h));
     }
     if (control.kind != ControlKind::kFrame) {
-      control.text = item.text.substr(0, limits.max_text);
+      control.text = Utf8Prefix(item.text, limits.max_text);
       if (item.text.size() > limits.max_text) {
         notes.Add(ItemName(i, item) + "'s text is " +
                   std::to_string(item.text.size()) + " bytes: the first " +

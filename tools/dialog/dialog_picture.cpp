@@ -1,28 +1,26 @@
 // A dialog layout drawn as SVG.
 #include "tools/dialog/dialog_picture.h"
 
-#include <algorithm>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
-#include "tools/dialog/text_estimate.h"
+#include "tools/dialog/text_fits.h"
+#include "tools/dialog/utf8.h"
 
 namespace dialog {
 namespace {
 
-constexpr std::int32_t kBorder = 4;   // the window's frame
-constexpr std::int32_t kCaption = 22; // the caption bar
-constexpr std::int32_t kButtonPadding = 6;
-const char kFontFamily[] = "Tahoma, 'DejaVu Sans', Verdana, sans-serif";
+constexpr char kFace[] = "#d4d0c8";
 
-// A module's 8-bit text (ISO 8859-1, as the template reads it) as XML
-// character data in UTF-8; control characters become "?".
+// UTF-8 text as XML character data: markup escaped, control characters
+// (C0 and C1) and bytes that are not UTF-8 shown as "?" and U+FFFD.
 std::string Xml(std::string_view text) {
   std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (byte) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const char32_t c = NextCodePoint(text, at);
+    switch (c) {
     case '<':
       out += "&lt;";
       break;
@@ -35,36 +33,20 @@ std::string Xml(std::string_view text) {
     case '"':
       out += "&quot;";
       break;
+    case '\t':
+      out += ' ';
+      break;
     default:
-      if (byte < 0x20 || byte == 0x7F) {
-        out += byte == '\t' ? ' ' : '?';
-      } else if (byte < 0x80) {
-        out += c;
-      } else if (byte < 0xA0) {
-        out += '?'; // C1 controls
+      if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFE || c == 0xFFFF) {
+        out += '?';
+      } else if (c == kReplacement) {
+        out += "\xEF\xBF\xBD";
       } else {
-        out += static_cast<char>(0xC0 | (byte >> 6));
-        out += static_cast<char>(0x80 | (byte & 0x3F));
+        out.append(text.substr(start, at - start));
       }
     }
   }
   return out;
-}
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (true) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-    }
-    lines.push_back(line);
-    if (end == std::string_view::npos) {
-      return lines;
-    }
-    text.remove_prefix(end + 1);
-  }
 }
 
 bool Intersect(const PixelRect &a, const PixelRect &b) {
@@ -77,7 +59,7 @@ bool Holds(const PixelRect &a, const PixelRect &b) {
 }
 
 void Rect(std::ostream &out, const PixelRect &r, const char *fill,
-          const char *stroke, const char *extra = "") {
+          const char *stroke, const std::string &extra = "") {
   out << "<rect x=\"" << r.left << "\" y=\"" << r.top << "\" width=\""
       << r.Width() << "\" height=\"" << r.Height() << "\" fill=\"" << fill
       << "\" stroke=\"" << stroke << "\"" << extra << "/>\n";
@@ -89,8 +71,20 @@ void Line(std::ostream &out, std::int32_t x1, std::int32_t y1, std::int32_t x2,
       << "\" y2=\"" << y2 << "\" stroke=\"" << colour << "\"/>\n";
 }
 
-void Text(std::ostream &out, const Control &c, const PixelRect &r) {
-  if (c.text.empty()) {
+// A raised edge, as buttons and the close box have it.
+void Raised(std::ostream &out, const PixelRect &r) {
+  Line(out, r.left, r.top, r.right - 1, r.top, "#ffffff");
+  Line(out, r.left, r.top, r.left, r.bottom - 1, "#ffffff");
+  Line(out, r.left, r.bottom - 1, r.right, r.bottom - 1, "#404040");
+  Line(out, r.right - 1, r.top, r.right - 1, r.bottom, "#404040");
+  Line(out, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 2, "#808080");
+  Line(out, r.right - 2, r.top + 1, r.right - 2, r.bottom - 1, "#808080");
+}
+
+void Text(std::ostream &out, std::size_t n, const Control &c,
+          const PixelRect &r, const TextExtent &extent,
+          const TextMeasure &font) {
+  if (extent.lines.empty()) {
     return;
   }
   const std::uint32_t alignment = c.style & kAlignmentBits;
@@ -101,73 +95,78 @@ void Text(std::ostream &out, const Control &c, const PixelRect &r) {
   const std::int32_t x = button || alignment == 1 ? (r.left + r.right) / 2
                          : alignment == 2         ? r.right
                                                   : r.left;
-  const std::vector<std::string_view> lines = Lines(c.text);
-  const std::int32_t block =
-      static_cast<std::int32_t>(lines.size()) * kLinePixels;
-  std::int32_t baseline =
-      button ? (r.top + r.bottom - block) / 2 + 10 : r.top + 10;
-  for (const std::string_view line : lines) {
-    out << "<text x=\"" << x << "\" y=\"" << baseline << "\" text-anchor=\""
-        << anchor << "\" xml:space=\"preserve\">" << Xml(line) << "</text>\n";
-    baseline += kLinePixels;
+  const std::int32_t height = font.LineHeight();
+  std::int32_t top = button ? (r.top + r.bottom - extent.height) / 2 : r.top;
+  // The platform draws a control's text inside the control only.
+  out << "<clipPath id=\"c" << n << "\"><rect x=\"" << r.left << "\" y=\""
+      << r.top << "\" width=\"" << r.Width() << "\" height=\"" << r.Height()
+      << "\"/></clipPath>\n<g clip-path=\"url(#c" << n << ")\">\n";
+  for (const std::string &line : extent.lines) {
+    out << "<text x=\"" << x << "\" y=\"" << top + font.Ascent()
+        << "\" text-anchor=\"" << anchor << "\" xml:space=\"preserve\">"
+        << Xml(line) << "</text>\n";
+    top += height;
   }
+  out << "</g>\n";
 }
 
 } // namespace
 
-bool TextFitsByEstimate(const Control &control, const PixelRect &rect) {
-  if (control.text.empty()) {
-    return true;
-  }
-  const std::int32_t padding =
-      control.kind == ControlKind::kButton ? kButtonPadding : 0;
-  std::int32_t widest = 0;
-  const std::vector<std::string_view> lines = Lines(control.text);
-  for (const std::string_view line : lines) {
-    widest = std::max(widest, EstimatedWidth(line));
-  }
-  return widest + padding <= rect.Width() &&
-         static_cast<std::int32_t>(lines.size()) * kLinePixels <=
-             rect.Height() + (control.kind == ControlKind::kButton ? 0 : 2);
-}
-
-std::string DialogPicture(const DialogLayout &layout, BaseUnits units) {
+std::string DialogPicture(const DialogLayout &layout, const TextMeasure &font) {
+  const BaseUnits units = font.Units();
+  const WindowFrame frame = kDialogFrame;
   const PixelRect client =
       ToPixels({0, 0, layout.window.w, layout.window.h}, units);
-  const std::int32_t width = client.Width() + 2 * kBorder;
-  const std::int32_t height = client.Height() + 2 * kBorder + kCaption;
+  const std::int32_t width = client.Width() + 2 * frame.border;
+  const std::int32_t height =
+      client.Height() + 2 * frame.border + frame.caption;
 
   std::vector<PixelRect> rects;
+  std::vector<TextExtent> extents;
   rects.reserve(layout.controls.size());
   for (const Control &c : layout.controls) {
     rects.push_back(ToPixels(c.rect, units));
+    extents.push_back(FitText(c, rects.back(), font));
   }
 
   std::ostringstream out;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
       << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' '
-      << height << "\" font-family=\"" << kFontFamily << "\" font-size=\""
-      << kFontPixels << "\" data-base-units=\"" << units.x << ' ' << units.y
-      << "\">\n";
+      << height << "\" font-family=\"'" << kDialogFontFace
+      << "', 'DejaVu Sans', sans-serif\" font-size=\"" << kDialogFontPixels
+      << "px\" data-font=\"" << Xml(font.Family()) << "\" data-base-units=\""
+      << units.x << ' ' << units.y << "\">\n";
   out << "<title>" << Xml(layout.title) << "</title>\n";
-  Rect(out, {0, 0, width, height}, "#d4d0c8", "#404040");
-  Rect(out,
-       {kBorder - 1, kBorder - 1, width - kBorder + 1, kBorder + kCaption - 1},
-       "#0a246a", "none");
-  out << "<text x=\"" << kBorder + 4 << "\" y=\"" << kBorder + 15
-      << "\" fill=\"white\" font-weight=\"bold\" xml:space=\"preserve\">"
+  out << "<defs><linearGradient id=\"active\"><stop offset=\"0\" "
+         "stop-color=\"#0a246a\"/><stop offset=\"1\" "
+         "stop-color=\"#a6caf0\"/></linearGradient></defs>\n";
+  // The frame, raised, and the active caption.
+  Rect(out, {0, 0, width, height}, kFace, "none");
+  Raised(out, {0, 0, width, height});
+  const PixelRect caption{frame.border, frame.border, width - frame.border,
+                          frame.border + frame.caption - 1};
+  Rect(out, caption, "url(#active)", "none", " class=\"caption\"");
+  out << "<clipPath id=\"title\"><rect x=\"" << caption.left << "\" y=\""
+      << caption.top << "\" width=\"" << caption.Width() - 20 << "\" height=\""
+      << caption.Height() << "\"/></clipPath>\n"
+      << "<text x=\"" << caption.left + 2 << "\" y=\"" << caption.top + 13
+      << "\" fill=\"white\" font-weight=\"bold\" clip-path=\"url(#title)\" "
+         "xml:space=\"preserve\">"
       << Xml(layout.title) << "</text>\n";
-  // The close box.
-  Rect(out,
-       {width - kBorder - 20, kBorder + 3, width - kBorder - 4, kBorder + 17},
-       "#d4d0c8", "#404040");
-  out << "<text x=\"" << width - kBorder - 12 << "\" y=\"" << kBorder + 15
-      << "\" text-anchor=\"middle\" font-weight=\"bold\">x</text>\n";
+  // The close box: a small raised button with a cross.
+  const PixelRect close{caption.right - 18, caption.top + 2, caption.right - 2,
+                        caption.top + 16};
+  Rect(out, close, kFace, "none", " class=\"close-box\"");
+  Raised(out, close);
+  const std::int32_t cx = close.left + 4, cy = close.top + 3;
+  out << "<path d=\"M" << cx << ' ' << cy << "l7 7M" << cx + 1 << ' ' << cy
+      << "l7 7M" << cx + 7 << ' ' << cy << "l-7 7M" << cx + 8 << ' ' << cy
+      << "l-7 7\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
 
-  out << "<g transform=\"translate(" << kBorder << ' ' << kBorder + kCaption
-      << ")\">\n";
-  Rect(out, client, "#d4d0c8", "none", " class=\"client\"");
+  out << "<g transform=\"translate(" << frame.border << ' '
+      << frame.border + frame.caption << ")\">\n";
+  Rect(out, client, kFace, "none", " class=\"client\"");
   // Drawn from the bottom of the order up, as the platform paints them.
   for (std::size_t n = layout.controls.size(); n-- > 0;) {
     const Control &c = layout.controls[n];
@@ -180,19 +179,24 @@ std::string DialogPicture(const DialogLayout &layout, BaseUnits units) {
       Line(out, r.right - 1, r.top, r.right - 1, r.bottom - 1, "#ffffff");
       break;
     case ControlKind::kButton:
-      Rect(out, r, "#d4d0c8", c.IsDefaultButton() ? "#000000" : "#808080",
-           c.IsDefaultButton() ? " stroke-width=\"2\"" : "");
-      Text(out, c, r);
+      Rect(out, r, kFace, "none");
+      if (c.IsDefaultButton()) {
+        Rect(out, {r.left, r.top, r.right, r.bottom}, "none", "#000000");
+        Raised(out, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+      } else {
+        Raised(out, r);
+      }
+      Text(out, n, c, r, extents[n], font);
       break;
     case ControlKind::kText:
-      Text(out, c, r);
+      Text(out, n, c, r, extents[n], font);
       break;
     }
   }
   // The items' outlines, above everything.
   for (std::size_t n = 0; n < layout.controls.size(); ++n) {
     const Control &c = layout.controls[n];
-    const bool fits = TextFitsByEstimate(c, rects[n]);
+    const bool fits = extents[n].fits;
     bool overlaps = false;
     for (std::size_t m = 0; m < rects.size() && !overlaps; ++m) {
       overlaps = m != n && Intersect(rects[n], rects[m]) &&
@@ -202,9 +206,10 @@ std::string DialogPicture(const DialogLayout &layout, BaseUnits units) {
     std::ostringstream data;
     data << " class=\"control\" data-item=\"" << c.item + 1 << "\" data-id=\""
          << c.id << "\" data-class=\"" << c.ClassName() << "\" data-fits=\""
-         << (fits ? "yes" : "no") << "\" stroke-dasharray=\"2 2\""
-         << " stroke-opacity=\"0.7\"";
-    Rect(out, rects[n], "none", stroke, data.str().c_str());
+         << (fits ? "yes" : "no") << "\" data-text-size=\"" << extents[n].width
+         << ' ' << extents[n].height
+         << "\" stroke-dasharray=\"2 2\" stroke-opacity=\"0.7\"";
+    Rect(out, rects[n], "none", stroke, data.str());
   }
   out << "</g>\n</svg>\n";
   return out.str();

@@ -45,6 +45,7 @@ json Dialog(const DrawnDialog &d) {
   }
   return {{"title", d.title},
           {"base_units", {d.base_units.x, d.base_units.y}},
+          {"font", d.font},
           {"window", Rect(d.window)},
           {"client", Rect(d.client)},
           {"controls", std::move(controls)},

@@ -1,6 +1,6 @@
 // A drawn dialog as JSON, for tests and for authors who want the numbers:
 //
-//   {"windows": [{"title": ..., "base_units": [x, y],
+//   {"windows": [{"title": ..., "base_units": [x, y], "font": family,
 //    "window": [left, top, right, bottom], "client": [...],
 //    "controls": [{"item": 1, "class": "Button", "id": 1, "text": ...,
 //                  "style": "0x50010001", "units": [x, y, w, h],
@@ -8,8 +8,10 @@
 //                  "text_size": [w, h], "fits": true}, ...],
 //    "notes": [...], "ended": {"by": "button", "id": 1}}, ...]}
 //
-// Items count from 1, as in the notes; rectangles in pixels, the
-// controls' in the client area.
+// Items count from 1, as in the notes; rectangles in pixels: the window
+// on the screen with its frame and caption, the client area on the
+// screen, the controls' in the client area; text_size as the text lies in
+// its control (text_fits.h).
 #pragma once
 
 #include <string>

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/dialog/dialog_font.h"
+#include "tools/dialog/utf8.h"
+
 namespace dialog {
 namespace {
 
@@ -51,17 +54,7 @@ private:
 
 } // namespace
 
-std::u16string Latin1Text(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  }
-  return out;
-}
-
-std::vector<std::uint32_t> DialogTemplate(const DialogLayout &layout,
-                                          const WideText &wide) {
+std::vector<std::uint32_t> DialogTemplate(const DialogLayout &layout) {
   Writer w;
   w.Dword(kDialogStyle);
   w.Dword(0); // extended style
@@ -73,9 +66,9 @@ std::vector<std::uint32_t> DialogTemplate(const DialogLayout &layout,
   w.Short(layout.window.h);
   w.Word(0); // no menu
   w.Word(0); // the dialog class
-  w.Text(wide(layout.title));
+  w.Text(Utf16(layout.title));
   w.Word(kDialogFontPoints);
-  w.Text(kDialogFont);
+  w.Text(kDialogFontFaceWide);
   for (std::size_t i = 0; i < layout.controls.size() && i < 0xFFFF; ++i) {
     const Control &c = layout.controls[i];
     w.AlignToDword();
@@ -88,7 +81,7 @@ std::vector<std::uint32_t> DialogTemplate(const DialogLayout &layout,
     w.Word(c.id);
     w.Word(0xFFFF); // a predefined class by its atom
     w.Word(c.kind == ControlKind::kButton ? kButtonAtom : kStaticAtom);
-    w.Text(wide(c.text));
+    w.Text(Utf16(c.text));
     w.Word(0); // no creation data
   }
   return w.Finish();

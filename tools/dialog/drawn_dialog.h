@@ -21,13 +21,16 @@ struct DrawnControl {
   UnitRect units;   // the control's place in dialog units
   PixelRect mapped; // `units` mapped with the dialog's base units
   PixelRect placed; // where the system put it, in the client area
-  std::int32_t text_width = 0, text_height = 0; // of its text's widest line
+  // Its text as laid out in the dialog's font (text_fits.h): the widest
+  // line, and the lines' height together.
+  std::int32_t text_width = 0, text_height = 0;
   bool fits = true;
 };
 
 struct DrawnDialog {
   std::string title; // UTF-8
   BaseUnits base_units;
+  std::string font; // the family its texts were measured in
   PixelRect window; // on the screen, frame and caption included
   PixelRect client; // the client area on the screen
   std::vector<DrawnControl> controls;

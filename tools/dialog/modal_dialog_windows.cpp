@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "tools/dialog/dialog_template.h"
+#include "tools/dialog/gdi_measure.h"
 #include "tools/dialog/modal_dialog.h"
+#include "tools/dialog/text_fits.h"
 
 namespace dialog {
 namespace {
@@ -19,20 +21,6 @@ struct Run {
   const ModalOptions *options;
   DrawnDialog *drawn;
 };
-
-std::u16string WideFromCodePage(std::string_view text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int size =
-      static_cast<int>(std::min<std::size_t>(text.size(), 1 << 24));
-  const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-  if (n > 0) {
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), n);
-  }
-  return std::u16string(wide.begin(), wide.end());
-}
 
 std::string Utf8(const std::wstring &wide) {
   if (wide.empty()) {
@@ -81,7 +69,8 @@ void KeepOnScreen(HWND dialog, DrawnDialog &drawn) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Whether a control's text fits it at the dialog's font, and its size.
+// How the system lays out a control's text in the dialog's font, and
+// whether it fits (the rule of text_fits.h, measured by the system).
 void MeasureText(HWND control, HFONT font, const Control &c,
                  DrawnControl &out) {
   const std::wstring text = WindowText(control);
@@ -90,32 +79,20 @@ void MeasureText(HWND control, HFONT font, const Control &c,
   }
   HDC dc = ::GetDC(control);
   HGDIOBJ old = ::SelectObject(dc, font);
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(L'\n', start);
-    if (end == std::wstring::npos) {
-      end = text.size();
-    }
-    SIZE size{0, 0};
-    ::GetTextExtentPoint32W(dc, text.data() + start,
-                            static_cast<int>(end - start), &size);
-    out.text_width = std::max<std::int32_t>(out.text_width, size.cx);
-    out.text_height += size.cy;
-    start = end + 1;
-  }
   RECT client;
   ::GetClientRect(control, &client);
-  if (c.kind == ControlKind::kButton) {
-    out.fits = out.text_width + 2 * ::GetSystemMetrics(SM_CXEDGE) + 2 <=
-                   client.right &&
-               out.text_height <= client.bottom;
-  } else {
-    // A static text wraps at its width: it fits if the wrapped lines do.
-    RECT needed{0, 0, client.right, 0};
-    ::DrawTextW(dc, text.data(), static_cast<int>(text.size()), &needed,
-                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    out.fits = needed.right <= client.right && needed.bottom <= client.bottom;
-  }
+  const bool button = c.kind == ControlKind::kButton;
+  // A static text breaks between words at its width; a button's lines
+  // are as they are.
+  RECT needed{0, 0, button ? 0x7FFF : client.right, 0};
+  ::DrawTextW(dc, text.data(), static_cast<int>(text.size()), &needed,
+              DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS |
+                  (button ? 0 : DT_WORDBREAK));
+  out.text_width = needed.right;
+  out.text_height = needed.bottom;
+  const std::int32_t inset = button ? kButtonTextInset : 0;
+  out.fits = out.text_width + 2 * inset <= client.right &&
+             out.text_height <= client.bottom;
   ::SelectObject(dc, old);
   ::ReleaseDC(control, dc);
 }
@@ -136,6 +113,7 @@ void Measure(HWND dialog, const DialogLayout &layout, DrawnDialog &drawn) {
 
   const auto font =
       reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0));
+  drawn.font = GdiMeasure(font)->Family();
   // The children in the order they were created, the first on top.
   HWND child = ::GetWindow(dialog, GW_CHILD);
   for (const Control &c : layout.controls) {
@@ -177,6 +155,51 @@ void End(HWND dialog, DrawnDialog &drawn, DrawnDialog::End how,
   ::EndDialog(dialog, 1);
 }
 
+// A push button of the dialog.
+bool IsPushButton(HWND dialog, HWND window) {
+  if (window == nullptr || ::GetParent(window) != dialog) {
+    return false;
+  }
+  wchar_t name[16] = {};
+  ::GetClassNameW(window, name, 16);
+  const LONG type = ::GetWindowLongW(window, GWL_STYLE) & kButtonTypeBits;
+  return ::lstrcmpiW(name, L"Button") == 0 &&
+         (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+// The button Enter presses: the one with the focus, else the default.
+HWND EnterButton(HWND dialog) {
+  if (HWND focus = ::GetFocus(); IsPushButton(dialog, focus)) {
+    return focus;
+  }
+  const LRESULT def = ::SendMessageW(dialog, DM_GETDEFID, 0, 0);
+  return HIWORD(def) == DC_HASDEFID ? ::GetDlgItem(dialog, LOWORD(def))
+                                    : nullptr;
+}
+
+// Where the focus starts: the default button, else the first tab stop.
+HWND FirstFocus(HWND dialog, const DialogLayout &layout) {
+  HWND child = ::GetWindow(dialog, GW_CHILD);
+  HWND first_stop = nullptr;
+  for (const Control &c : layout.controls) {
+    if (child == nullptr) {
+      break;
+    }
+    if (c.IsDefaultButton()) {
+      return child;
+    }
+    if (first_stop == nullptr && (c.style & kTabStop) != 0) {
+      first_stop = child;
+    }
+    child = ::GetWindow(child, GW_HWNDNEXT);
+  }
+  return first_stop;
+}
+
+// Once the dialog is shown: active and in front, as a modal dialog of
+// the program in front comes up.
+constexpr UINT kComeForward = WM_APP + 1;
+
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_INITDIALOG) {
     ::SetWindowLongPtrW(dialog, DWLP_USER, l);
@@ -186,21 +209,36 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
     if (run.options->press_after_ms) {
       ::SetTimer(dialog, kPressTimer, *run.options->press_after_ms, nullptr);
     }
-    return TRUE; // the focus goes to the first control that takes it
+    ::PostMessageW(dialog, kComeForward, 0, 0);
+    if (HWND focus = FirstFocus(dialog, *run.layout)) {
+      if (IsPushButton(dialog, focus)) {
+        ::SendMessageW(dialog, DM_SETDEFID,
+                       static_cast<WPARAM>(::GetDlgCtrlID(focus)), 0);
+      }
+      ::SetFocus(focus);
+      return FALSE; // the focus is set
+    }
+    return TRUE;
   }
   auto *run = reinterpret_cast<Run *>(::GetWindowLongPtrW(dialog, DWLP_USER));
   if (run == nullptr) {
     return FALSE;
   }
   switch (message) {
+  case kComeForward: {
+    HWND focus = ::GetFocus();
+    ::SetForegroundWindow(dialog);
+    ::SetActiveWindow(dialog);
+    if (focus != nullptr && ::GetParent(focus) == dialog) {
+      ::SetFocus(focus);
+    }
+    return TRUE;
+  }
   case WM_TIMER:
     if (w == kPressTimer) {
       ::KillTimer(dialog, kPressTimer);
-      const LRESULT def = ::SendMessageW(dialog, DM_GETDEFID, 0, 0);
-      HWND button = HIWORD(def) == DC_HASDEFID
-                        ? ::GetDlgItem(dialog, LOWORD(def))
-                        : nullptr;
-      if (button != nullptr) {
+      // As Enter would: the focused button, else the default one.
+      if (HWND button = EnterButton(dialog)) {
         ::SendMessageW(button, BM_CLICK, 0, 0);
       } else {
         End(dialog, *run->drawn, DrawnDialog::End::kClosed);
@@ -209,6 +247,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
     }
     return FALSE;
   case WM_COMMAND:
+    // Enter sends the focused or the default button's id, Escape the
+    // cancel id (2) with that button's window where there is one.
     if (HIWORD(w) == BN_CLICKED && l != 0) {
       End(dialog, *run->drawn, DrawnDialog::End::kButton, LOWORD(w));
     } else if (LOWORD(w) == IDCANCEL) {
@@ -238,15 +278,15 @@ bool InteractiveDesktop() {
 
 LayoutLimits ScreenLimits() {
   return LimitsForScreen(::GetSystemMetrics(SM_CXSCREEN),
-                         ::GetSystemMetrics(SM_CYSCREEN), kUsualBaseUnits);
+                         ::GetSystemMetrics(SM_CYSCREEN),
+                         DialogFontMeasure().Units());
 }
 
 DrawnDialog ShowModalDialog(const DialogLayout &layout,
                             const ModalOptions &options) {
   DrawnDialog drawn;
   drawn.notes = layout.notes;
-  const std::vector<std::uint32_t> bytes =
-      DialogTemplate(layout, WideFromCodePage);
+  const std::vector<std::uint32_t> bytes = DialogTemplate(layout);
   Run run{&layout, &options, &drawn};
   const INT_PTR result = ::DialogBoxIndirectParamW(
       ::GetModuleHandleW(nullptr),

@@ -9,8 +9,8 @@
 #include <map>
 #include <regex>
 
+#include "tests/tools/dialog/fixed_measure.h"
 #include "tests/tools/dialog/welcome_dialog.h"
-#include "tools/dialog/text_estimate.h"
 
 namespace {
 
@@ -40,8 +40,9 @@ Outlines(const std::string &svg) {
 TEST(DialogPictureTest, ControlsSitWhereTheBaseUnitsMapThem) {
   const tarselw::Dialog dialog = dialog_test::Welcome();
   const DialogLayout layout = LayOut(dialog, PictureLimits());
-  for (const BaseUnits units : {kUsualBaseUnits, BaseUnits{7, 16}}) {
-    const std::string svg = DialogPicture(layout, units);
+  for (const BaseUnits units : {BaseUnits{6, 13}, BaseUnits{7, 16}}) {
+    const std::string svg =
+        DialogPicture(layout, dialog_test::FixedMeasure(units.x, units.y));
     const auto outlines = Outlines(svg);
     ASSERT_EQ(outlines.size(), dialog.items.size());
     for (std::size_t i = 0; i < dialog.items.size(); ++i) {
@@ -52,43 +53,48 @@ TEST(DialogPictureTest, ControlsSitWhereTheBaseUnitsMapThem) {
       EXPECT_EQ(attributes["y"], std::to_string(r.top)) << i;
       EXPECT_EQ(attributes["width"], std::to_string(r.Width())) << i;
       EXPECT_EQ(attributes["height"], std::to_string(r.Height())) << i;
-      EXPECT_EQ(attributes["data-fits"], "yes") << i;
       EXPECT_EQ(attributes["data-id"], std::to_string(item.id)) << i;
     }
   }
   // 165 x 65 units at 6 x 13 is a client area of 248 x 106 pixels.
-  EXPECT_EQ(ToPixels({100, 75, 165, 65}, kUsualBaseUnits),
+  EXPECT_EQ(ToPixels({100, 75, 165, 65}, BaseUnits{6, 13}),
             (PixelRect{150, 122, 398, 228}));
 }
 
 TEST(DialogPictureTest, MarksTextsTooLongAndItemsOverlapping) {
   tarselw::Dialog dialog = dialog_test::Welcome(std::string(40, 'W'));
   dialog.items.push_back(dialog_test::Static(100, 40, 40, 20, "over"));
-  const auto outlines =
-      Outlines(DialogPicture(LayOut(dialog, PictureLimits())));
+  const auto outlines = Outlines(DialogPicture(
+      LayOut(dialog, PictureLimits()), dialog_test::FixedMeasure(4, 13)));
   EXPECT_EQ(outlines.at(9).at("data-fits"), "no");
   EXPECT_EQ(outlines.at(9).at("stroke"), "#e00000");
   EXPECT_EQ(outlines.at(10).at("stroke"), "#ff8c00"); // crosses the frame
-  EXPECT_EQ(outlines.at(4).at("stroke"), "#6080c0");
+  EXPECT_EQ(outlines.at(8).at("stroke"), "#6080c0");
+  EXPECT_EQ(outlines.at(8).at("data-text-size"), "8 13");
 }
 
 TEST(DialogPictureTest, OutsideTextStaysCharacterData) {
-  tarselw::Dialog dialog{"<b>&\"\x01\x9b\xE9", 0, 0, 100, 30, {}};
+  // UTF-8 in: markup escaped, C0 and C1 controls "?", a byte that is not
+  // UTF-8 the replacement character.
+  tarselw::Dialog dialog{"<b>&\"\x01\xC2\x9B\xC3\xA9", 0, 0, 100, 30, {}};
   dialog.items.push_back(
       dialog_test::Static(0, 0, 100, 20, "</text><script>\x1b[2J\xFF"));
-  const std::string svg = DialogPicture(LayOut(dialog, PictureLimits()));
+  const std::string svg = DialogPicture(LayOut(dialog, PictureLimits()),
+                                        dialog_test::FixedMeasure(1, 13));
   EXPECT_THAT(svg, HasSubstr("&lt;b&gt;&amp;&quot;??\xC3\xA9"));
-  EXPECT_THAT(svg, HasSubstr("&lt;/text&gt;&lt;script&gt;?[2J\xC3\xBF"));
+  EXPECT_THAT(svg, HasSubstr("&lt;/text&gt;&lt;script&gt;?[2J\xEF\xBF\xBD"));
   EXPECT_THAT(svg, Not(HasSubstr("<script")));
   EXPECT_THAT(svg, Not(HasSubstr("\x1b")));
 }
 
-TEST(DialogPictureTest, EstimatedWidthsOfTheWelcomeLabels) {
-  // Proportional blanks make the padded label fit its 40 units (60 px).
-  EXPECT_EQ(EstimatedWidth("Today       :"), 56);
-  EXPECT_LT(EstimatedWidth("Total Calls :"), 60);
-  EXPECT_EQ(EstimatedWidth(""), 0);
-  EXPECT_GT(EstimatedWidth("\tx"), EstimatedWidth(" x"));
+TEST(DialogPictureTest, ShowsAnActiveCaptionAndTheCloseBox) {
+  const std::string svg =
+      DialogPicture(LayOut(dialog_test::Welcome(), PictureLimits()),
+                    dialog_test::FixedMeasure(6, 13));
+  EXPECT_THAT(svg, HasSubstr("fill=\"url(#active)\" stroke=\"none\" "
+                             "class=\"caption\""));
+  EXPECT_THAT(svg, HasSubstr("class=\"close-box\""));
+  EXPECT_THAT(svg, HasSubstr("data-font=\"Fixed\" data-base-units=\"6 13\""));
 }
 
 } // namespace

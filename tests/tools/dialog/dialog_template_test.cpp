@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "tests/tools/dialog/welcome_dialog.h"
+#include "tools/dialog/utf8.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ private:
 };
 
 TEST(DialogTemplateTest, TheWelcomeWindowReadsBackWhole) {
-  const DialogLayout layout =
-      LayOut(dialog_test::Welcome("Zo\xEB"), PictureLimits());
+  const DialogLayout layout = LayOut(
+      dialog_test::Welcome("Zo\xC3\xAB \xF0\x9F\x98\x80"), PictureLimits());
   Reader r(DialogTemplate(layout));
   EXPECT_EQ(r.Dword(), 0x80C802C0u); // popup, caption, close box, font
   EXPECT_EQ(r.Dword(), 0u);
@@ -64,7 +65,7 @@ TEST(DialogTemplateTest, TheWelcomeWindowReadsBackWhole) {
   EXPECT_EQ(r.Word(), 0); // class
   EXPECT_EQ(r.Text(), u"Welcome to Board");
   EXPECT_EQ(r.Word(), 8);
-  EXPECT_EQ(r.Text(), u"MS Shell Dlg");
+  EXPECT_EQ(r.Text(), u"MS Sans Serif");
   for (const Control &c : layout.controls) {
     r.Align();
     EXPECT_EQ(r.At() % 4, 0u);
@@ -77,12 +78,16 @@ TEST(DialogTemplateTest, TheWelcomeWindowReadsBackWhole) {
     EXPECT_EQ(r.Word(), c.id);
     EXPECT_EQ(r.Word(), 0xFFFF);
     EXPECT_EQ(r.Word(), c.kind == ControlKind::kButton ? 0x80 : 0x82);
-    EXPECT_EQ(r.Text(), Latin1Text(c.text));
+    EXPECT_EQ(r.Text(), Utf16(c.text));
     EXPECT_EQ(r.Word(), 0); // no creation data
   }
   EXPECT_LE(r.At(), r.Size());
   EXPECT_GT(r.At() + 4, r.Size());
-  EXPECT_EQ(Latin1Text("Zo\xEB"), u"Zo\u00EB");
+  // UTF-8 in, UTF-16 out: one code unit for a letter of Latin-1, two
+  // for a character past the first plane; a byte that is not UTF-8 is
+  // U+FFFD.
+  EXPECT_EQ(Utf16("Zo\xC3\xAB \xF0\x9F\x98\x80"), u"Zo\u00EB \U0001F600");
+  EXPECT_EQ(Utf16("\xEB!\xE2\x82"), u"\uFFFD!\uFFFD\uFFFD");
 }
 
 TEST(DialogTemplateTest, CoordinatesStayWithinTheTemplatesSignedWords) {
