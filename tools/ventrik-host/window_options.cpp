@@ -42,21 +42,38 @@ std::string AsMeantNow(const std::string &name) {
   return error ? name : path.string();
 }
 
-// The button Enter presses at the text drawing: the default one, or the
-// only one.
+// The button Enter presses at the text drawing, as in the dialog: the
+// default one, else the first (where the focus starts).
 std::optional<std::uint16_t> EnterButton(const dialog::DialogLayout &layout) {
-  std::optional<std::uint16_t> first, only;
-  std::size_t buttons = 0;
+  std::optional<std::uint16_t> first;
   for (const dialog::Control &c : layout.controls) {
-    if (c.IsDefaultButton() && !first) {
+    if (c.IsDefaultButton()) {
+      return c.id;
+    }
+    if (c.kind == dialog::ControlKind::kButton && !first) {
       first = c.id;
     }
-    if (c.kind == dialog::ControlKind::kButton) {
-      ++buttons;
-      only = c.id;
-    }
   }
-  return first ? first : buttons == 1 ? only : std::nullopt;
+  return first;
+}
+
+// The texts that do not fit their items in the dialog font, as notes.
+std::vector<std::string> UnfitTexts(const dialog::DrawnDialog &drawn) {
+  std::vector<std::string> notes;
+  for (const dialog::DrawnControl &c : drawn.controls) {
+    if (c.fits) {
+      continue;
+    }
+    constexpr std::size_t kShown = 24;
+    const std::string text = c.text.substr(0, kShown);
+    notes.push_back("item " + std::to_string(c.item + 1) + " (\"" + text +
+                    (c.text.size() > kShown ? "...\"" : "\"") +
+                    "): its text is " + std::to_string(c.text_width) + " x " +
+                    std::to_string(c.text_height) + " pixels in " + drawn.font +
+                    ", the item " + std::to_string(c.placed.Width()) + " x " +
+                    std::to_string(c.placed.Height()) + ": it does not fit");
+  }
+  return notes;
 }
 
 std::string Write(const std::string &name, const std::string &text) {
@@ -159,6 +176,11 @@ hosting::WindowEnd WindowShower::Show(const tarselw::Dialog &window,
     }
   }
 
+  if (const std::string font = dialog::DialogFontProblem();
+      !font.empty() && shown_ == 1) {
+    std::cerr << "ventrik-host: " << hosting::TerminalText(font)
+              << ": the sizes of texts are estimated\n";
+  }
   if (dialog_) {
     dialog::ModalOptions modal;
     modal.press_after_ms = options_.press_after_ms;
@@ -178,6 +200,7 @@ hosting::WindowEnd WindowShower::Show(const tarselw::Dialog &window,
       end.by = hosting::WindowEnd::By::kClosing;
     }
     if (drawn.end != dialog::DrawnDialog::End::kNotShown) {
+      NoteUnfit(drawn, which);
       drawn_.push_back(std::move(drawn));
       return end;
     }
@@ -186,6 +209,7 @@ hosting::WindowEnd WindowShower::Show(const tarselw::Dialog &window,
   }
 
   drawn_.push_back(dialog::PlannedDialog(layout));
+  NoteUnfit(drawn_.back(), which);
   if (quiet_) {
     return {};
   }
@@ -204,6 +228,15 @@ hosting::WindowEnd WindowShower::Show(const tarselw::Dialog &window,
   }
   out.flush();
   return {};
+}
+
+void WindowShower::NoteUnfit(const dialog::DrawnDialog &drawn,
+                             const std::string &which) {
+  for (const std::string &note : UnfitTexts(drawn)) {
+    ++unfit_;
+    std::cerr << "ventrik-host: " << which << hosting::TerminalText(note)
+              << '\n';
+  }
 }
 
 std::string WindowShower::Finish() {
