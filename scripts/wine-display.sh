@@ -5,8 +5,8 @@
 #   wine_display_start WINE SCRATCH [WIDTHxHEIGHT]
 #       starts Xvfb (it picks the free display number itself), exports
 #       DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES and
-#       makes the prefix, with Wine drawing the windows' frames and
-#       captions itself (there is no window manager).  Answers 1, with the
+#       makes the prefix, with Wine's own fonts in it and Wine drawing the
+#       windows' frames and captions itself (there is no window manager).  Answers 1, with the
 #       reason in WINE_DISPLAY_WHY, when no X server can be started.
 #   wine_display_stop
 #       ends the prefix's Wine processes and the X server.
@@ -57,8 +57,19 @@ wine_display_start() {
   [ -x "$_wine_display_server" ] ||
     _wine_display_server=$(command -v wineserver || echo wineserver)
   "$wine" wineboot -i >"$scratch/wineboot.log" 2>&1
+  wine_prefix_fonts
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
     >>"$scratch/wineboot.log" 2>&1
+}
+
+# Wine's own fonts (Debian's fonts-wine) in the prefix's font folder: a
+# new prefix has none of them, and Wine would draw every dialog in a
+# fallback face.
+wine_prefix_fonts() {
+  local fonts=${WINE_FONT_DIR:-/usr/share/wine/fonts}
+  [ -d "$fonts" ] || return 0
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
 wine_display_stop() {
