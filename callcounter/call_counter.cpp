@@ -13,8 +13,8 @@
 
 #include "callcounter/call_counter_record.h"
 #include "callcounter/count_not_saved.h"
+#include "callcounter/fields/number_text.h"
 #include "callcounter/marlek.h"
-#include "callcounter/number_text.h"
 #include "callcounter/record_names.h"
 #include "callcounter/record_update.h"
 #include "framework/dialog_style.h"

@@ -1,8 +1,8 @@
 // The one-line record of "call_cnt.cfg".
 #include "callcounter/call_counter_record.h"
 
+#include "callcounter/fields/number_text.h"
 #include "callcounter/marlek.h"
-#include "callcounter/number_text.h"
 
 CallCounterRecord CallCounterRecord::FromLine(std::string_view line) {
   // The line is a C text on the platform: a NUL ends it.
@@ -11,12 +11,12 @@ CallCounterRecord CallCounterRecord::FromLine(std::string_view line) {
   CallCounterRecord record;
   Marlek::cqparse(line, count_field, 1);
   Marlek::cqparse(line, record.name, 2);
-  record.count = static_cast<std::int32_t>(ReadDecimal(count_field));
+  record.count = static_cast<std::int32_t>(fields::ReadDecimal(count_field));
   return record;
 }
 
 std::string CallCounterRecord::CountText() const {
-  return SignedDecimalText(static_cast<std::uint32_t>(count));
+  return fields::SignedDecimalText(static_cast<std::uint32_t>(count));
 }
 
 std::string CallCounterRecord::Text() const {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "callcounter/field_vocabulary.h"
+#include "callcounter/fields/field_vocabulary.h"
 #include "framework/plugin.h"
 
 class Marlek : public Plugin {
@@ -29,12 +29,12 @@ public:
   // bytes.  An empty line leaves `temp` untouched.
   static void cqparse(const char *input_line, char *temp,
                       std::int16_t get_field) noexcept {
-    field_vocabulary::SplitField(input_line, temp, get_field);
+    fields::SplitField(input_line, temp, get_field);
   }
   // The same, into a string that keeps what it held when nothing is stored.
   static void cqparse(std::string_view input_line, std::string &temp,
                       std::int16_t get_field) {
-    field_vocabulary::SplitField(input_line, temp, get_field);
+    fields::SplitField(input_line, temp, get_field);
   }
 
   // ---- Field vocabulary ------------------------------------------------
@@ -44,20 +44,20 @@ public:
   // most 183 bytes for a user field ("NAME": three parts of up to 60
   // characters and two blanks) and 201 for a board setting ("CREDITCARD").
   void userinfo(const char *fld_t, char *info) noexcept {
-    field_vocabulary::UserField(*this, fld_t, info);
+    fields::UserField(*this, fld_t, info);
   }
   void userinfo(std::string_view fld_t, std::string &info) {
-    field_vocabulary::UserField(*this, fld_t, info);
+    fields::UserField(*this, fld_t, info);
   }
   void sysinfo(const char *fld_t, char *info) noexcept {
-    field_vocabulary::SystemField(*this, fld_t, info);
+    fields::SystemField(*this, fld_t, info);
   }
   void sysinfo(std::string_view fld_t, std::string &info) {
-    field_vocabulary::SystemField(*this, fld_t, info);
+    fields::SystemField(*this, fld_t, info);
   }
   // Stores `info` into a writable user field ("FIRST", "BALANCE", ...).
   void setuserinfo(const char *fld_t, const char *info) noexcept {
-    field_vocabulary::SetUserField(*this, fld_t, info);
+    fields::SetUserField(*this, fld_t, info);
   }
 
 private:

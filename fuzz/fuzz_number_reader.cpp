@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "callcounter/number_text.h"
+#include "callcounter/fields/number_text.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::uint32_t Reference(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
-  const std::uint32_t value = ReadDecimal(text);
+  const std::uint32_t value = fields::ReadDecimal(text);
   if (value != Reference(text)) {
     std::abort();
   }
@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   const long long wide = std::strtoll(c_text.c_str(), nullptr, 10);
   if (errno != ERANGE &&
       static_cast<std::uint32_t>(static_cast<unsigned long long>(wide)) !=
-          ReadDecimal(c_text)) {
+          fields::ReadDecimal(c_text)) {
     std::abort();
   }
 
   // The writer reads back to the same value.
-  if (ReadDecimal(SignedDecimalText(value)) != value) {
+  if (fields::ReadDecimal(fields::SignedDecimalText(value)) != value) {
     std::abort();
   }
   return 0;

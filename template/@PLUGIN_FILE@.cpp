@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "callcounter/field_keywords.h"
-#include "callcounter/field_vocabulary.h"
+#include "callcounter/fields/field_keywords.h"
+#include "callcounter/fields/field_vocabulary.h"
 #include "framework/dialog_style.h"
 
 @PLUGIN_CLASS@::@PLUGIN_CLASS@(LPSLOT slot) noexcept : Plugin(slot) {
@@ -15,10 +15,10 @@
 std::uint16_t @PLUGIN_CLASS@::Process() noexcept {
   using namespace dialog_style;
   try {
-    const std::string board = field_text::SysSystemName(*this);
-    const std::string first = field_text::UserFirst(*this);
+    const std::string board = fields::SysSystemName(*this);
+    const std::string first = fields::UserFirst(*this);
     const std::string calls =
-        field_vocabulary::UserField(*this, field_keywords::user::USERTOTALCALL)
+        fields::UserField(*this, fields::user::USERTOTALCALL)
             .value_or("0");
 
     TsNewDialog(("Welcome to " + board).c_str(), 100, 75, 165, 60);

@@ -13,9 +13,9 @@
 // tells the new one who is on and runs it; every other request goes to the
 // line's object through the module's entry points.  Callers, the board and
 // the clock are set by the field vocabulary's keywords
-// (callcounter/field_keywords.h), with the checks of --user and --system;
-// a value that does not fit is refused with std::invalid_argument naming
-// the keyword and the field's limit or range.
+// (callcounter/fields/field_keywords.h), with the checks of --user and
+// --system; a value that does not fit is refused with std::invalid_argument
+// naming the keyword and the field's limit or range.
 //
 // One PluginHost at a time: the stand-in host is the process's one.
 #pragma once

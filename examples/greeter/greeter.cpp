@@ -6,15 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "callcounter/field_keywords.h"
-#include "callcounter/field_vocabulary.h"
+#include "callcounter/fields/field_keywords.h"
+#include "callcounter/fields/field_vocabulary.h"
 #include "framework/dialog_style.h"
 
 namespace {
 
 using namespace dialog_style;
-namespace user = field_keywords::user;
-namespace board = field_keywords::system;
+namespace user = fields::user;
+namespace board = fields::system;
 
 // The hour of the host's time text.  Its format is the host's: it starts
 // with the hour ("08:30:00", "8:30 AM"), and a host that writes twelve
@@ -46,9 +46,9 @@ Greeter::Greeter(LPSLOT slot) noexcept : Plugin(slot) { TsCaption("Greeter"); }
 
 std::uint16_t Greeter::Process() noexcept {
   try {
-    using field_vocabulary::SystemField;
-    using field_vocabulary::UserField;
-    const std::string first = field_text::UserFirst(*this);
+    using fields::SystemField;
+    using fields::UserField;
+    const std::string first = fields::UserFirst(*this);
     const std::string greeting =
         Hour(SystemField(*this, board::TIMENOW).value_or("")) < 12
             ? "Good morning, "
@@ -68,8 +68,8 @@ std::uint16_t Greeter::Process() noexcept {
                 std::to_string(other.Slot) + ")";
     }
 
-    TsNewDialog(("Greetings from " + field_text::SysSystemName(*this)).c_str(),
-                100, 75, 165, 70);
+    TsNewDialog(("Greetings from " + fields::SysSystemName(*this)).c_str(), 100,
+                75, 165, 70);
     TsItemStatic(kNoId, 5, 5, 155, 8, kVisibleChild,
                  (greeting + first + "!").c_str());
     TsItemStatic(kNoId, 5, 15, 155, 8, kVisibleChild,

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "callcounter/field_vocabulary.h"
+#include "callcounter/fields/field_vocabulary.h"
 #include "framework/dialog_style.h"
 
 namespace {
@@ -73,8 +73,8 @@ std::uint16_t WhoIsOnline::Process() noexcept {
       lines.push_back("Nobody else is on.");
     }
 
-    using field_vocabulary::SystemField;
-    using field_vocabulary::UserField;
+    using fields::SystemField;
+    using fields::UserField;
     const std::string board = SystemField(*this, "SYSTEMNAME").value_or("");
     const std::string first = UserField(*this, "FIRST").value_or("");
 

@@ -1,6 +1,6 @@
 // The caller's fields and the board's settings by keyword: the keyword
 // list of the field vocabulary joined to the stand-in host's records by
-// field name (callcounter/field_name.h), once, in a table per record.
+// field name (callcounter/fields/field_name.h), once, in a table per record.
 #include "tools/hosting/host_inputs.h"
 
 #include <charconv>
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "callcounter/field_keywords.h"
-#include "callcounter/field_name.h"
+#include "callcounter/fields/field_keywords.h"
+#include "callcounter/fields/field_name.h"
 #include "tools/hosting/host_date.h"
 #include "tools/hosting/terminal_text.h"
 
 namespace hosting {
 namespace {
 
-using field_vocabulary::FieldKeyword;
-using field_vocabulary::FieldKind;
+using fields::FieldKeyword;
+using fields::FieldKind;
 
 // The first characters of an outside value, for a message.
 std::string Quoted(std::string_view text) {
@@ -102,7 +102,7 @@ const RecordField<Record> *
 FieldNamed(const std::vector<RecordField<Record>> &fields,
            std::string_view keyword) {
   for (const RecordField<Record> &field : fields) {
-    if (field_name::KeywordNamesField(keyword, field.name)) {
+    if (fields::KeywordNamesField(keyword, field.name)) {
       return &field;
     }
   }
@@ -262,7 +262,7 @@ std::string SetUserInput(UserRecord &caller, std::string_view assignment) {
   if (!parts) {
     return error;
   }
-  const std::span<const FieldKeyword> list = field_keywords::user::kAll;
+  const std::span<const FieldKeyword> list = fields::user::kAll;
   const FieldKeyword *row = Find(list, parts->keyword);
   if (row == nullptr) {
     return Unknown(list, "user field", parts->keyword);
@@ -285,7 +285,7 @@ std::string SetBoardInput(BoardSettings &board, std::string_view assignment) {
   if (!parts) {
     return error;
   }
-  const std::span<const FieldKeyword> list = field_keywords::system::kAll;
+  const std::span<const FieldKeyword> list = fields::system::kAll;
   const FieldKeyword *row = Find(list, parts->keyword);
   if (row == nullptr) {
     return Unknown(list, "board setting", parts->keyword);
@@ -316,7 +316,7 @@ std::uint32_t ParseClock(std::string_view text, std::string &error) {
 std::string UserInput(const UserRecord &caller, std::string_view keyword,
                       std::string &error) {
   error.clear();
-  const std::span<const FieldKeyword> list = field_keywords::user::kAll;
+  const std::span<const FieldKeyword> list = fields::user::kAll;
   const FieldKeyword *row = Find(list, keyword);
   if (row == nullptr) {
     error = Unknown(list, "user field", keyword);

@@ -2,12 +2,12 @@
 // caller ("USERTOTALCALL=41", "BIRTH=1990-12-24"), any board setting
 // ("SYSTEMNAME=My BBS") and the clock ("2026-12-24 08:30:00").
 //
-// The keywords are the field vocabulary's own (callcounter/field_keywords.h)
-// and each value is checked against its field: a text within the field's
-// limit, a number within its width, a date that is a day of the calendar
-// the host's dates can hold.  A value that does not fit is refused with a
-// text that names the keyword and the field's limit or range; an unknown
-// keyword with the keywords there are.
+// The keywords are the field vocabulary's own
+// (callcounter/fields/field_keywords.h) and each value is checked against its
+// field: a text within the field's limit, a number within its width, a date
+// that is a day of the calendar the host's dates can hold.  A value that does
+// not fit is refused with a text that names the keyword and the field's limit
+// or range; an unknown keyword with the keywords there are.
 #pragma once
 
 #include <cstdint>

@@ -3,15 +3,15 @@
 
 #include <span>
 
-#include "callcounter/field_keywords.h"
+#include "callcounter/fields/field_keywords.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/host_inputs.h"
 
 namespace hosting {
 namespace {
 
-using field_vocabulary::FieldKeyword;
-using field_vocabulary::FieldKind;
+using fields::FieldKeyword;
+using fields::FieldKind;
 
 result::Result<void> Checked(std::string why) {
   if (why.empty()) {
@@ -44,11 +44,11 @@ result::Result<void> CheckBoardInput(std::string_view assignment) {
 }
 
 std::vector<std::string> UserInputStarts() {
-  return Starts(field_keywords::user::kAll);
+  return Starts(fields::user::kAll);
 }
 
 std::vector<std::string> BoardInputStarts() {
-  return Starts(field_keywords::system::kAll);
+  return Starts(fields::system::kAll);
 }
 
 } // namespace hosting

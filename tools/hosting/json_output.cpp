@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "callcounter/field_keywords.h"
+#include "callcounter/fields/field_keywords.h"
 #include "tools/hosting/host_inputs.h"
 
 namespace hosting {
@@ -123,8 +123,8 @@ nlohmann::json JsonServiceCall(const tarselw::ServiceCall &call) {
 nlohmann::json JsonFieldsChanged(const tarselw::UserRecord &before,
                                  const tarselw::UserRecord &after) {
   nlohmann::json changed = nlohmann::json::object();
-  for (const field_vocabulary::FieldKeyword &row : field_keywords::user::kAll) {
-    if (row.kind == field_vocabulary::FieldKind::FullName) {
+  for (const fields::FieldKeyword &row : fields::user::kAll) {
+    if (row.kind == fields::FieldKind::FullName) {
       continue; // its parts are listed
     }
     std::string error;

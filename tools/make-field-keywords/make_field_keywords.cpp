@@ -4,7 +4,7 @@
 //   make_field_keywords OUT.h
 //
 // The lists come from the tables the lookups and the setter read
-// (field_vocabulary::UserKeywords and the others), so the header cannot
+// (fields::UserKeywords and the others), so the header cannot
 // say anything the vocabulary does not do.  Beside the keywords it writes
 // a text getter for each text field of the host's service list, reading
 // within the limit of the keyword that names the same field.
@@ -17,14 +17,14 @@
 #include <string>
 #include <string_view>
 
-#include "callcounter/field_name.h"
-#include "callcounter/field_vocabulary.h"
+#include "callcounter/fields/field_name.h"
+#include "callcounter/fields/field_vocabulary.h"
 #include "host/ts_service_list.h"
 
 namespace {
 
-using field_vocabulary::FieldKeyword;
-using field_vocabulary::FieldKind;
+using fields::FieldKeyword;
+using fields::FieldKind;
 
 std::string Describe(const FieldKeyword &row) {
   const std::string limit = std::to_string(row.limit);
@@ -79,25 +79,25 @@ const char *KindName(FieldKind kind) {
 // table for programs that go through every keyword.
 void List(std::ostream &out, std::string_view space, std::string_view what,
           std::span<const FieldKeyword> rows) {
-  out << "\n// " << what << "\nnamespace field_keywords::" << space << " {\n";
+  out << "\n// " << what << "\nnamespace fields::" << space << " {\n";
   for (const FieldKeyword &row : rows) {
     out << "// " << Describe(row) << "\ninline constexpr char " << row.keyword
         << "[] = \"" << row.keyword << "\";\n";
   }
-  out << "\ninline constexpr field_vocabulary::FieldKeyword kAll[] = {\n";
+  out << "\ninline constexpr fields::FieldKeyword kAll[] = {\n";
   for (const FieldKeyword &row : rows) {
     out << "    {" << row.keyword
-        << ", field_vocabulary::FieldKind::" << KindName(row.kind) << ", "
-        << row.limit << "},\n";
+        << ", fields::FieldKind::" << KindName(row.kind) << ", " << row.limit
+        << "},\n";
   }
-  out << "};\n} // namespace field_keywords::" << space << "\n";
+  out << "};\n} // namespace fields::" << space << "\n";
 }
 
 std::uint16_t LimitOf(std::span<const FieldKeyword> rows,
                       std::string_view field) {
   for (const FieldKeyword &row : rows) {
     if (row.kind == FieldKind::Text &&
-        field_name::KeywordNamesField(row.keyword, field)) {
+        fields::KeywordNamesField(row.keyword, field)) {
       return row.limit;
     }
   }
@@ -120,17 +120,17 @@ bool Getter(std::ostream &out, std::span<const FieldKeyword> rows,
 }
 
 bool Write(std::ostream &out) {
-  out << R"(// Every keyword of the field vocabulary (callcounter/field_vocabulary.h),
+  out << R"(// Every keyword of the field vocabulary (callcounter/fields/field_vocabulary.h),
 // with the kind of its field and its limit, and a getter for each text
 // field that reads it within its limit.  Written by the build from the
 // vocabulary's own tables: do not edit.
 //
-//   field_vocabulary::UserField(*this, field_keywords::user::USERTOTALCALL)
-//   field_vocabulary::SetUserField(*this, field_keywords::writable::TOTALCALL, "42")
-//   field_text::UserFirst(*this)
+//   fields::UserField(*this, fields::user::USERTOTALCALL)
+//   fields::SetUserField(*this, fields::writable::TOTALCALL, "42")
+//   fields::UserFirst(*this)
 //
 // Keywords are matched exactly: a name that is not below names nothing.
-// Each list is also a table, field_keywords::user::kAll and the others, in
+// Each list is also a table, fields::user::kAll and the others, in
 // the order the keywords are tried.
 #pragma once
 
@@ -139,26 +139,25 @@ bool Write(std::ostream &out) {
 #include <string>
 #include <string_view>
 
-#include "callcounter/field_vocabulary.h"
+#include "callcounter/fields/field_vocabulary.h"
 #include "framework/plugin.h"
 )";
-  List(out, "user",
-       "The caller's fields, read with field_vocabulary::UserField.",
-       field_vocabulary::UserKeywords());
+  List(out, "user", "The caller's fields, read with fields::UserField.",
+       fields::UserKeywords());
   List(out, "system",
        "The board's settings and the clock, read with "
-       "field_vocabulary::SystemField.",
-       field_vocabulary::SystemKeywords());
+       "fields::SystemField.",
+       fields::SystemKeywords());
   List(out, "writable",
-       "The caller's fields that field_vocabulary::SetUserField stores: the\n"
+       "The caller's fields that fields::SetUserField stores: the\n"
        "// number fields have no \"USER\" in front; a longer text is the "
        "host's to cut.",
-       field_vocabulary::WritableKeywords());
+       fields::WritableKeywords());
 
   out << R"(
 // The text fields, each read into a buffer of its own limit, so that no
 // limit can be larger than the buffer it is written into.
-namespace field_text {
+namespace fields {
 
 template <std::uint16_t Limit>
 std::string Read(const Plugin &plugin,
@@ -170,8 +169,8 @@ std::string Read(const Plugin &plugin,
 
 )";
   bool complete = true;
-  const auto user = field_vocabulary::UserKeywords();
-  const auto system = field_vocabulary::SystemKeywords();
+  const auto user = fields::UserKeywords();
+  const auto system = fields::SystemKeywords();
 #define USER_GETTER(get_ord, set_ord, Field)                                   \
   complete = Getter(out, user, "User", #Field) && complete;
   TS_USER_TEXT_FIELDS(USER_GETTER)
@@ -180,7 +179,7 @@ std::string Read(const Plugin &plugin,
   complete = Getter(out, system, "Sys", #Setting) && complete;
   TS_SYS_TEXT_SETTINGS(SYS_GETTER)
 #undef SYS_GETTER
-  out << "\n} // namespace field_text\n";
+  out << "\n} // namespace fields\n";
   return complete;
 }
 

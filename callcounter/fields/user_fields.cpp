@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "callcounter/field_vocabulary.h"
-#include "callcounter/host_field.h"
-#include "callcounter/number_text.h"
+#include "callcounter/fields/field_vocabulary.h"
+#include "callcounter/fields/host_field.h"
+#include "callcounter/fields/number_text.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ constexpr host_field::Needs NeedsOf(Format format) {
 }
 static_assert(host_field::RowsAreConsistent(kUserFields, NeedsOf));
 
-constexpr field_vocabulary::FieldKind KindOf(Format format) {
-  using field_vocabulary::FieldKind;
+constexpr fields::FieldKind KindOf(Format format) {
+  using fields::FieldKind;
   switch (format) {
   case Format::Text:
     return FieldKind::Text;
@@ -120,7 +120,7 @@ constexpr field_vocabulary::FieldKind KindOf(Format format) {
 }
 
 constexpr auto kUserKeywords = [] {
-  std::array<field_vocabulary::FieldKeyword, std::size(kUserFields)> list{};
+  std::array<fields::FieldKeyword, std::size(kUserFields)> list{};
   for (std::size_t i = 0; i < list.size(); ++i) {
     list[i] = {kUserFields[i].keyword, KindOf(kUserFields[i].format),
                kUserFields[i].limit_or_width};
@@ -150,10 +150,11 @@ std::optional<std::string> UserFieldText(const Plugin &plugin,
   case Format::FullName:
     return FullName(plugin, row->limit_or_width);
   case Format::Number:
-    return SignedDecimalText(row->service.number(plugin));
+    return fields::SignedDecimalText(row->service.number(plugin));
   case Format::NumberOrUnlimited: {
     const std::uint32_t value = row->service.number(plugin);
-    return value == 0 ? std::string("Unlimited") : SignedDecimalText(value);
+    return value == 0 ? std::string("Unlimited")
+                      : fields::SignedDecimalText(value);
   }
   case Format::Date:
     return host_field::MonthDayYear(row->service.number(plugin));
@@ -163,22 +164,21 @@ std::optional<std::string> UserFieldText(const Plugin &plugin,
 
 } // namespace
 
-std::optional<std::string>
-field_vocabulary::UserField(const Plugin &plugin, std::string_view keyword) {
+std::optional<std::string> fields::UserField(const Plugin &plugin,
+                                             std::string_view keyword) {
   return UserFieldText(plugin, keyword);
 }
 
-void field_vocabulary::UserField(const Plugin &plugin, const char *keyword,
-                                 char *info) noexcept {
+void fields::UserField(const Plugin &plugin, const char *keyword,
+                       char *info) noexcept {
   host_field::CopyAnswer([&] { return UserFieldText(plugin, keyword); }, info);
 }
 
-void field_vocabulary::UserField(const Plugin &plugin, std::string_view keyword,
-                                 std::string &info) {
+void fields::UserField(const Plugin &plugin, std::string_view keyword,
+                       std::string &info) {
   host_field::CopyAnswer([&] { return UserFieldText(plugin, keyword); }, info);
 }
 
-std::span<const field_vocabulary::FieldKeyword>
-field_vocabulary::UserKeywords() noexcept {
+std::span<const fields::FieldKeyword> fields::UserKeywords() noexcept {
   return kUserKeywords;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "callcounter/number_text.h"
+#include "callcounter/fields/number_text.h"
 
 namespace {
 
@@ -40,31 +40,31 @@ TEST(ReadDecimal, FollowsTheReadingRules) {
       {"1,\"Caller\"", 1},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(ReadDecimal(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(fields::ReadDecimal(c.text), c.value) << '"' << c.text << '"';
   }
 }
 
 TEST(ReadDecimal, StopsAtAnEmbeddedNul) {
-  EXPECT_EQ(ReadDecimal(std::string_view("12\0"
-                                         "3",
-                                         4)),
+  EXPECT_EQ(fields::ReadDecimal(std::string_view("12\0"
+                                                 "3",
+                                                 4)),
             12u);
 }
 
 TEST(SignedDecimalText, WritesTheSignedPattern) {
-  EXPECT_EQ(SignedDecimalText(0), "0");
-  EXPECT_EQ(SignedDecimalText(42), "42");
-  EXPECT_EQ(SignedDecimalText(2147483647u), "2147483647");
-  EXPECT_EQ(SignedDecimalText(2147483648u), "-2147483648");
-  EXPECT_EQ(SignedDecimalText(4294967295u), "-1");
+  EXPECT_EQ(fields::SignedDecimalText(0), "0");
+  EXPECT_EQ(fields::SignedDecimalText(42), "42");
+  EXPECT_EQ(fields::SignedDecimalText(2147483647u), "2147483647");
+  EXPECT_EQ(fields::SignedDecimalText(2147483648u), "-2147483648");
+  EXPECT_EQ(fields::SignedDecimalText(4294967295u), "-1");
   // Narrow values are widened without sign.
-  EXPECT_EQ(SignedDecimalText(std::uint16_t{65535}), "65535");
-  EXPECT_EQ(SignedDecimalText(std::uint8_t{255}), "255");
+  EXPECT_EQ(fields::SignedDecimalText(std::uint16_t{65535}), "65535");
+  EXPECT_EQ(fields::SignedDecimalText(std::uint8_t{255}), "255");
 }
 
 TEST(SignedDecimalText, ReadsBackToTheSameValue) {
   for (std::uint32_t v : {0u, 1u, 41u, 2147483647u, 2147483648u, 4294967295u}) {
-    EXPECT_EQ(ReadDecimal(SignedDecimalText(v)), v) << v;
+    EXPECT_EQ(fields::ReadDecimal(fields::SignedDecimalText(v)), v) << v;
   }
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "callcounter/field_vocabulary.h"
-#include "callcounter/host_field.h"
-#include "callcounter/number_text.h"
+#include "callcounter/fields/field_vocabulary.h"
+#include "callcounter/fields/host_field.h"
+#include "callcounter/fields/number_text.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ constexpr host_field::Needs NeedsOf(Format format) {
 }
 static_assert(host_field::RowsAreConsistent(kSystemFields, NeedsOf));
 
-constexpr field_vocabulary::FieldKind KindOf(Format format) {
-  using field_vocabulary::FieldKind;
+constexpr fields::FieldKind KindOf(Format format) {
+  using fields::FieldKind;
   switch (format) {
   case Format::Text:
     return FieldKind::Text;
@@ -83,7 +83,7 @@ constexpr field_vocabulary::FieldKind KindOf(Format format) {
 }
 
 constexpr auto kSystemKeywords = [] {
-  std::array<field_vocabulary::FieldKeyword, std::size(kSystemFields)> list{};
+  std::array<fields::FieldKeyword, std::size(kSystemFields)> list{};
   for (std::size_t i = 0; i < list.size(); ++i) {
     list[i] = {kSystemFields[i].keyword, KindOf(kSystemFields[i].format),
                kSystemFields[i].limit_or_width};
@@ -113,7 +113,7 @@ std::optional<std::string> SystemFieldText(const Plugin &plugin,
   case Format::TimeOfDay:
     return TimeOfDay(plugin, row->service.number);
   case Format::Number:
-    return SignedDecimalText(row->service.number(plugin));
+    return fields::SignedDecimalText(row->service.number(plugin));
   case Format::Date:
     return host_field::MonthDayYear(row->service.number(plugin));
   case Format::DateService:
@@ -125,25 +125,23 @@ std::optional<std::string> SystemFieldText(const Plugin &plugin,
 
 } // namespace
 
-std::optional<std::string>
-field_vocabulary::SystemField(const Plugin &plugin, std::string_view keyword) {
+std::optional<std::string> fields::SystemField(const Plugin &plugin,
+                                               std::string_view keyword) {
   return SystemFieldText(plugin, keyword);
 }
 
-void field_vocabulary::SystemField(const Plugin &plugin, const char *keyword,
-                                   char *info) noexcept {
+void fields::SystemField(const Plugin &plugin, const char *keyword,
+                         char *info) noexcept {
   host_field::CopyAnswer([&] { return SystemFieldText(plugin, keyword); },
                          info);
 }
 
-void field_vocabulary::SystemField(const Plugin &plugin,
-                                   std::string_view keyword,
-                                   std::string &info) {
+void fields::SystemField(const Plugin &plugin, std::string_view keyword,
+                         std::string &info) {
   host_field::CopyAnswer([&] { return SystemFieldText(plugin, keyword); },
                          info);
 }
 
-std::span<const field_vocabulary::FieldKeyword>
-field_vocabulary::SystemKeywords() noexcept {
+std::span<const fields::FieldKeyword> fields::SystemKeywords() noexcept {
   return kSystemKeywords;
 }

@@ -6,7 +6,7 @@
 // text and stores nothing.  The call counter's members (Marlek::userinfo,
 // sysinfo, setuserinfo, cqparse) are these functions on its own object.
 // Every keyword, with its kind and limit, is listed in
-// "callcounter/field_keywords.h", which the build writes from the tables
+// "callcounter/fields/field_keywords.h", which the build writes from the tables
 // these functions read.
 #pragma once
 
@@ -18,7 +18,7 @@
 
 #include "framework/plugin.h"
 
-namespace field_vocabulary {
+namespace fields {
 
 // ---- Lookups -----------------------------------------------------------
 // The text of a field of the caller on `plugin`'s slot: "FIRST", "LAST",
@@ -85,4 +85,4 @@ void SplitField(const char *line, char *field, std::int16_t number) noexcept;
 // The same, into a string that keeps what it held when nothing is stored.
 void SplitField(std::string_view line, std::string &field, std::int16_t number);
 
-} // namespace field_vocabulary
+} // namespace fields

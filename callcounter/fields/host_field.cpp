@@ -1,5 +1,5 @@
 // Reading the host's answers for the keyword tables (see host_field.h).
-#include "callcounter/host_field.h"
+#include "callcounter/fields/host_field.h"
 
 #include <cstring>
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "callcounter/field_vocabulary.h"
-#include "callcounter/host_field.h"
-#include "callcounter/number_text.h"
+#include "callcounter/fields/field_vocabulary.h"
+#include "callcounter/fields/host_field.h"
+#include "callcounter/fields/number_text.h"
 
 namespace {
 
@@ -87,8 +87,7 @@ static_assert(host_field::RowsAreConsistent(kWritableFields, NeedsOf));
 // A text field holds what its getter reads: the limit of the lookup's row
 // of the same keyword.
 std::uint16_t TextLimit(std::string_view keyword) noexcept {
-  for (const field_vocabulary::FieldKeyword &row :
-       field_vocabulary::UserKeywords()) {
+  for (const fields::FieldKeyword &row : fields::UserKeywords()) {
     if (row.keyword == keyword) {
       return row.limit;
     }
@@ -98,8 +97,8 @@ std::uint16_t TextLimit(std::string_view keyword) noexcept {
 
 } // namespace
 
-void field_vocabulary::SetUserField(const Plugin &plugin, const char *keyword,
-                                    const char *info) noexcept {
+void fields::SetUserField(const Plugin &plugin, const char *keyword,
+                          const char *info) noexcept {
   const WritableField *row = host_field::FindRow(kWritableFields, keyword);
   if (row == nullptr) {
     return;
@@ -109,13 +108,12 @@ void field_vocabulary::SetUserField(const Plugin &plugin, const char *keyword,
     (plugin.*(row->service.set_text))(info);
     break;
   case Format::Number:
-    row->service.set_number(plugin, ReadDecimal(info));
+    row->service.set_number(plugin, fields::ReadDecimal(info));
     break;
   }
 }
 
-std::span<const field_vocabulary::FieldKeyword>
-field_vocabulary::WritableKeywords() noexcept {
+std::span<const fields::FieldKeyword> fields::WritableKeywords() noexcept {
   static const auto list = [] {
     std::array<FieldKeyword, std::size(kWritableFields)> rows{};
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "callcounter/field_vocabulary.h"
+#include "callcounter/fields/field_vocabulary.h"
 
 namespace {
 
@@ -98,13 +98,13 @@ std::size_t Split(std::string_view line, char *temp,
 
 } // namespace
 
-void field_vocabulary::SplitField(const char *line, char *field,
-                                  std::int16_t number) noexcept {
+void fields::SplitField(const char *line, char *field,
+                        std::int16_t number) noexcept {
   Split(line, field, number);
 }
 
-void field_vocabulary::SplitField(std::string_view line, std::string &field,
-                                  std::int16_t number) {
+void fields::SplitField(std::string_view line, std::string &field,
+                        std::int16_t number) {
   if (line.empty()) {
     return;
   }

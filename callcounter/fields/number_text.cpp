@@ -1,5 +1,5 @@
 // The one decimal reader and the one decimal writer (see number_text.h).
-#include "callcounter/number_text.h"
+#include "callcounter/fields/number_text.h"
 
 #include <string_view>
 
@@ -13,7 +13,7 @@ bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-std::uint32_t ReadDecimal(std::string_view text) noexcept {
+std::uint32_t fields::ReadDecimal(std::string_view text) noexcept {
   std::size_t at = 0;
   while (at < text.size() && IsSpace(text[at])) {
     ++at;
@@ -32,7 +32,7 @@ std::uint32_t ReadDecimal(std::string_view text) noexcept {
   return negative ? 0u - value : value;
 }
 
-std::string SignedDecimalText(std::uint32_t value) {
+std::string fields::SignedDecimalText(std::uint32_t value) {
   // The conversion to a signed type keeps the bit pattern (two's
   // complement), so 4294967295 reads as -1.
   return std::to_string(static_cast<std::int32_t>(value));

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "callcounter/field_keywords.h"
-#include "callcounter/field_vocabulary.h"
-#include "tests/callcounter/field_fixture.h"
+#include "callcounter/fields/field_keywords.h"
+#include "callcounter/fields/field_vocabulary.h"
+#include "tests/callcounter/fields/field_fixture.h"
 
 namespace {
 
@@ -20,34 +20,32 @@ TEST_F(FieldTest, TextGettersReadWithinTheKeywordsLimit) {
     std::string_view keyword;
   };
   const Getter getters[] = {
-      {"First", field_text::UserFirst, field_keywords::user::FIRST},
-      {"State", field_text::UserState, field_keywords::user::STATE},
-      {"NetID", field_text::UserNetID, field_keywords::user::NETID},
-      {"PhoneBBS", field_text::UserPhoneBBS, field_keywords::user::PHONEBBS},
+      {"First", fields::UserFirst, fields::user::FIRST},
+      {"State", fields::UserState, fields::user::STATE},
+      {"NetID", fields::UserNetID, fields::user::NETID},
+      {"PhoneBBS", fields::UserPhoneBBS, fields::user::PHONEBBS},
   };
   for (const Getter &getter : getters) {
     SCOPED_TRACE(getter.field);
     UserText(getter.field) = longer;
     const std::string text = getter.read(marlek());
     EXPECT_LT(text.size(), longer.size());
-    EXPECT_EQ(text, field_vocabulary::UserField(marlek(), getter.keyword));
+    EXPECT_EQ(text, fields::UserField(marlek(), getter.keyword));
   }
   host().Board().CreditCard = longer;
-  EXPECT_EQ(field_text::SysCreditCard(marlek()), std::string(200, 'x'));
+  EXPECT_EQ(fields::SysCreditCard(marlek()), std::string(200, 'x'));
 }
 
 // A writable text field holds what the lookup of the same keyword reads;
 // a writable number is as wide as the one the lookup reads as USER....
 TEST(FieldKeywords, WritableFieldsHaveTheLimitsTheLookupsRead) {
-  for (const field_vocabulary::FieldKeyword &row :
-       field_vocabulary::WritableKeywords()) {
+  for (const fields::FieldKeyword &row : fields::WritableKeywords()) {
     SCOPED_TRACE(row.keyword);
     const std::string lookup =
-        (row.kind == field_vocabulary::FieldKind::Text ? "" : "USER") +
+        (row.kind == fields::FieldKind::Text ? "" : "USER") +
         std::string(row.keyword);
     bool found = false;
-    for (const field_vocabulary::FieldKeyword &read :
-         field_vocabulary::UserKeywords()) {
+    for (const fields::FieldKeyword &read : fields::UserKeywords()) {
       if (read.keyword == lookup) {
         found = true;
         EXPECT_EQ(read.limit, row.limit);

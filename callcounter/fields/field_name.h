@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace field_name {
+namespace fields {
 
 constexpr bool SameInCapitals(std::string_view keyword,
                               std::string_view field) noexcept {
@@ -34,4 +34,4 @@ constexpr bool KeywordNamesField(std::string_view keyword,
           SameInCapitals(keyword.substr(4), field));
 }
 
-} // namespace field_name
+} // namespace fields

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace fields {
+
 // The leading decimal integer of `text`: white space (" \t\n\v\f\r") is
 // skipped, then one optional "+" or "-" directly followed by the digits,
 // which run to the first other character.  The digits wrap modulo 2^32
@@ -20,3 +22,5 @@ std::uint32_t ReadDecimal(std::string_view text) noexcept;
 // leading "-" when negative.  A 16- or 8-bit value passed here is widened
 // without sign first, so it never shows a minus sign.
 std::string SignedDecimalText(std::uint32_t value);
+
+} // namespace fields

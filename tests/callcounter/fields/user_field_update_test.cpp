@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/callcounter/field_fixture.h"
+#include "tests/callcounter/fields/field_fixture.h"
 
 namespace {
 

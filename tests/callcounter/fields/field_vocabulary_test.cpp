@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "callcounter/field_vocabulary.h"
+#include "callcounter/fields/field_vocabulary.h"
 #include "tests/framework/test_plugins.h"
 #include "tests/support/host_fixture.h"
 
@@ -22,26 +22,26 @@ protected:
 
 TEST_F(OtherPluginFields, ReadAndStoreThroughAnyPlugin) {
   const MinimalPlugin plugin(slot_);
-  field_vocabulary::SetUserField(plugin, "HANDLE", "Sysop");
-  field_vocabulary::SetUserField(plugin, "BALANCE", "-25 credits");
-  EXPECT_EQ(field_vocabulary::UserField(plugin, "HANDLE"), "Sysop");
-  EXPECT_EQ(field_vocabulary::UserField(plugin, "USERBALANCE"), "-25");
-  EXPECT_EQ(field_vocabulary::UserField(plugin, "handle"), std::nullopt);
+  fields::SetUserField(plugin, "HANDLE", "Sysop");
+  fields::SetUserField(plugin, "BALANCE", "-25 credits");
+  EXPECT_EQ(fields::UserField(plugin, "HANDLE"), "Sysop");
+  EXPECT_EQ(fields::UserField(plugin, "USERBALANCE"), "-25");
+  EXPECT_EQ(fields::UserField(plugin, "handle"), std::nullopt);
 
   host().Board().SystemName = "Night Owl";
   std::string text = "kept";
-  field_vocabulary::SystemField(plugin, "SYSTEMNAME", text);
+  fields::SystemField(plugin, "SYSTEMNAME", text);
   EXPECT_EQ(text, "Night Owl");
-  field_vocabulary::SystemField(plugin, "NOSUCHSETTING", text);
+  fields::SystemField(plugin, "NOSUCHSETTING", text);
   EXPECT_EQ(text, "Night Owl");
 }
 
 TEST(FieldSplitter, NeedsNoPlugin) {
   std::string field = "kept";
-  field_vocabulary::SplitField(R"(7,"Doe, Jane",x)", field, 2);
+  fields::SplitField(R"(7,"Doe, Jane",x)", field, 2);
   EXPECT_EQ(field, "Doe, Jane");
   char c_field[16] = "kept";
-  field_vocabulary::SplitField("", c_field, 1);
+  fields::SplitField("", c_field, 1);
   EXPECT_STREQ(c_field, "kept");
 }
 
