@@ -4,7 +4,6 @@
 #include <new>
 #include <string>
 
-#include "callcounter/fields/field_keywords.h"
 #include "callcounter/fields/field_vocabulary.h"
 #include "framework/dialog_style.h"
 
@@ -18,8 +17,7 @@ std::uint16_t @PLUGIN_CLASS@::Process() noexcept {
     const std::string board = fields::SysSystemName(*this);
     const std::string first = fields::UserFirst(*this);
     const std::string calls =
-        fields::UserField(*this, fields::user::USERTOTALCALL)
-            .value_or("0");
+        fields::UserField(*this, fields::user::USERTOTALCALL).value_or("0");
 
     TsNewDialog(("Welcome to " + board).c_str(), 100, 75, 165, 60);
     TsItemStatic(kNoId, 5, 5, 155, 8, kVisibleChild,

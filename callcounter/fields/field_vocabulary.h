@@ -6,16 +6,20 @@
 // text and stores nothing.  The call counter's members (Marlek::userinfo,
 // sysinfo, setuserinfo, cqparse) are these functions on its own object.
 // Every keyword, with its kind and limit, is listed in
-// "callcounter/fields/field_keywords.h", which the build writes from the tables
-// these functions read.
+// "callcounter/fields/field_keywords.h", whose lists these functions'
+// tables are made from; below the splitter, a getter per text field reads
+// it within its keyword's limit.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "callcounter/fields/field_keywords.h"
+#include "callcounter/fields/field_name.h"
 #include "framework/plugin.h"
 
 namespace fields {
@@ -51,32 +55,6 @@ void SystemField(const Plugin &plugin, std::string_view keyword,
 void SetUserField(const Plugin &plugin, const char *keyword,
                   const char *info) noexcept;
 
-// ---- The keywords ------------------------------------------------------
-// What a keyword names, for the lists the kit installs and for tools that
-// fill a field by its keyword.
-enum class FieldKind : std::uint8_t {
-  Text,              // at most `limit` characters
-  Number,            // an unsigned number of `limit` bits
-  NumberOrUnlimited, // as Number; 0 reads as "Unlimited"
-  Date,              // a host date value, read as month/day/year
-  TimeOfDay,         // minutes since midnight (`limit` bits), read as H:MM
-  FullName,          // FIRST, MIDDLE and LAST, each of `limit` characters
-  ClockDate,         // the clock's date as month/day/year
-  ClockText,         // the clock as the host writes it, `limit` characters
-};
-
-struct FieldKeyword {
-  std::string_view keyword;
-  FieldKind kind;
-  std::uint16_t limit; // characters for texts, bits for numbers
-};
-
-// The keywords of UserField, SystemField and SetUserField, in the order
-// they are tried.
-std::span<const FieldKeyword> UserKeywords() noexcept;
-std::span<const FieldKeyword> SystemKeywords() noexcept;
-std::span<const FieldKeyword> WritableKeywords() noexcept;
-
 // ---- Splitter ----------------------------------------------------------
 // Field `number` (from 1) of a comma-separated line whose fields may be
 // double-quoted.  `field` must hold strlen(line) + 1 bytes.  An empty line
@@ -84,5 +62,49 @@ std::span<const FieldKeyword> WritableKeywords() noexcept;
 void SplitField(const char *line, char *field, std::int16_t number) noexcept;
 // The same, into a string that keeps what it held when nothing is stored.
 void SplitField(std::string_view line, std::string &field, std::int16_t number);
+
+// ---- Text getters ------------------------------------------------------
+// One per text field of the host's lists, fields::UserFirst(plugin) to
+// fields::SysTimeZone(plugin): the field read into a buffer of the limit
+// of the keyword that names it, so that no limit can be larger than the
+// buffer it is written into.
+//
+//   const std::string first = fields::UserFirst(*this);
+
+// The limit of the text keyword of `list` that names `field`; 0 for none.
+consteval std::uint16_t TextLimit(std::span<const FieldKeyword> list,
+                                  std::string_view field) {
+  for (const FieldKeyword &row : list) {
+    if (row.kind == FieldKind::Text && KeywordNamesField(row.keyword, field)) {
+      return row.limit;
+    }
+  }
+  return 0;
+}
+
+template <std::uint16_t Limit>
+std::string ReadWithin(const Plugin &plugin,
+                       void (Plugin::*getter)(char *, std::uint16_t)
+                           const noexcept) {
+  static_assert(Limit > 0, "no keyword names this text field");
+  char text[Limit + 1] = {};
+  (plugin.*getter)(text, Limit);
+  return std::string(text, strnlen(text, Limit));
+}
+
+#define FIELDS_USER_TEXT_GETTER(get_ord, set_ord, Field)                       \
+  inline std::string User##Field(const Plugin &plugin) {                       \
+    return ReadWithin<TextLimit(user::kAll, #Field)>(                          \
+        plugin, &Plugin::TsGetUser##Field);                                    \
+  }
+TS_USER_TEXT_FIELDS(FIELDS_USER_TEXT_GETTER)
+#undef FIELDS_USER_TEXT_GETTER
+#define FIELDS_SYS_TEXT_GETTER(ord, Setting)                                   \
+  inline std::string Sys##Setting(const Plugin &plugin) {                      \
+    return ReadWithin<TextLimit(system::kAll, #Setting)>(                      \
+        plugin, &Plugin::TsGetSys##Setting);                                   \
+  }
+TS_SYS_TEXT_SETTINGS(FIELDS_SYS_TEXT_GETTER)
+#undef FIELDS_SYS_TEXT_GETTER
 
 } // namespace fields

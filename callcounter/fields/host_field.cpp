@@ -3,11 +3,7 @@
 
 #include <cstring>
 
-namespace host_field {
-
-std::uint32_t ClockNow(const Plugin & /*plugin*/) noexcept {
-  return ::TsDateTimeNow();
-}
+namespace fields::host_field {
 
 namespace {
 
@@ -43,4 +39,4 @@ std::string MonthDayYear(std::uint32_t date) {
          std::to_string(year);
 }
 
-} // namespace host_field
+} // namespace fields::host_field

@@ -1,23 +1,26 @@
 // The host side of the keyword tables: the one shape of their rows, how a
 // row names the host service that answers or stores it, and the one check
-// that every row calls the kind of service its format needs.
+// that every row calls the kind of service its kind of field needs.
 //
-// A row's service column is a HostService made by one of the templates
-// below from a slot-bound member of Plugin, so the tables name the same
-// services the host exports, and the compiler checks each row's width
-// against the service's own result or value type.
+// A row's service column is a HostService made by ServiceOf from a
+// slot-bound member of Plugin (the lists of field_keywords.h name them),
+// so the tables name the same services the host exports, and the compiler
+// checks each row's width against the service's own result or value type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
+#include "callcounter/fields/field_keywords.h"
 #include "framework/plugin.h"
 
-namespace host_field {
+namespace fields::host_field {
 
 // A text getter (dst, limit): writes at most `limit` characters and a NUL.
 using TextGetter = void (Plugin::*)(char *, std::uint16_t) const noexcept;
@@ -51,13 +54,12 @@ struct HostService {
   unsigned bits = 0; // width of what `number` reads or `set_number` stores
 };
 
-// One row of a keyword table; `Format` is the table's own list of what a
-// row does with the service's answer or value.
-template <class Format> struct Row {
+// One row of a keyword table, expanded from a list of field_keywords.h.
+struct Row {
   std::string_view keyword;
   HostService service;
   std::uint16_t limit_or_width; // a text's limit, or the service's bits
-  Format format;
+  FieldKind kind;
 };
 
 template <auto Getter> std::uint32_t Widened(const Plugin &plugin) noexcept {
@@ -75,47 +77,49 @@ void Narrowed(const Plugin &plugin, std::uint32_t value) noexcept {
   (plugin.*Setter)(static_cast<Value>(value));
 }
 
-template <auto Getter>
-inline constexpr unsigned
-    kResultBits = 8 * sizeof((std::declval<const Plugin &>().*Getter)());
+// The service column of a row, told by the member's own type: a text
+// getter, a date-text service, a text setter, a number getter or setter
+// (at the width of its result or value), or nullptr for a row whose kind
+// needs no service of its own.
+template <auto Member> consteval HostService ServiceOf() {
+  using Type = decltype(Member);
+  if constexpr (std::is_same_v<Type, std::nullptr_t>) {
+    return {};
+  } else if constexpr (std::is_same_v<Type, TextGetter>) {
+    return {.kind = ServiceKind::TextGetter, .text = Member};
+  } else if constexpr (std::is_same_v<Type, DateTextService>) {
+    return {.kind = ServiceKind::DateText, .date_text = Member};
+  } else if constexpr (std::is_same_v<Type, TextSetter>) {
+    return {.kind = ServiceKind::TextSetter, .set_text = Member};
+  } else if constexpr (requires { typename SetterValue<Type>::type; }) {
+    return {.kind = ServiceKind::NumberSetter,
+            .set_number = &Narrowed<Member>,
+            .bits = 8 * sizeof(typename SetterValue<Type>::type)};
+  } else {
+    return {.kind = ServiceKind::NumberGetter,
+            .number = &Widened<Member>,
+            .bits = 8 * sizeof((std::declval<const Plugin &>().*Member)())};
+  }
+}
 
-// The service columns.
-template <auto Getter>
-inline constexpr HostService Text{.kind = ServiceKind::TextGetter,
-                                  .text = Getter};
-template <auto Getter>
-inline constexpr HostService Number{.kind = ServiceKind::NumberGetter,
-                                    .number = &Widened<Getter>,
-                                    .bits = kResultBits<Getter>};
-template <auto Service>
-inline constexpr HostService DateText{.kind = ServiceKind::DateText,
-                                      .date_text = Service};
-template <auto Setter>
-inline constexpr HostService SetText{.kind = ServiceKind::TextSetter,
-                                     .set_text = Setter};
-template <auto Setter>
-inline constexpr HostService SetNumber{
-    .kind = ServiceKind::NumberSetter,
-    .set_number = &Narrowed<Setter>,
-    .bits = 8 * sizeof(typename SetterValue<decltype(Setter)>::type)};
-// The current date and time, which needs no slot.
-std::uint32_t ClockNow(const Plugin &plugin) noexcept;
-inline constexpr HostService Clock{
-    .kind = ServiceKind::NumberGetter, .number = &ClockNow, .bits = 32};
+// A row of a table, from a row of its list.
+#define FIELDS_HOST_ROW(keyword, service, limit, kind)                         \
+  fields::host_field::Row{#keyword, fields::host_field::ServiceOf<service>(),  \
+                          limit, fields::FieldKind::kind},
 
-// What a row of some format must name: the kind of service, and whether
-// the row's width must be the service's own.
+// What a row of some kind must name: the kind of service, and whether the
+// row's width must be the service's own.
 struct Needs {
   ServiceKind kind;
   bool width = false;
 };
 
-// Every row of `table` names the kind of service its format needs
-// (`needs(format)`), at the width the service really has.
-template <class Format, std::size_t N, class NeedsOf>
-constexpr bool RowsAreConsistent(const Row<Format> (&table)[N], NeedsOf needs) {
-  for (const Row<Format> &row : table) {
-    const Needs need = needs(row.format);
+// Every row of `table` names the kind of service its kind needs
+// (`needs(kind)`), at the width the service really has.
+template <std::size_t N, class NeedsOf>
+constexpr bool RowsAreConsistent(const Row (&table)[N], NeedsOf needs) {
+  for (const Row &row : table) {
+    const Needs need = needs(row.kind);
     if (row.service.kind != need.kind ||
         (need.width && row.service.bits != row.limit_or_width)) {
       return false;
@@ -154,7 +158,7 @@ template <class Lookup> void CopyAnswer(Lookup lookup, std::string &info) {
 }
 
 // The first row of `table` whose keyword is exactly `keyword`, or null.
-template <class Row, std::size_t N>
+template <std::size_t N>
 constexpr const Row *FindRow(const Row (&table)[N],
                              std::string_view keyword) noexcept {
   for (const Row &row : table) {
@@ -165,4 +169,4 @@ constexpr const Row *FindRow(const Row (&table)[N],
   return nullptr;
 }
 
-} // namespace host_field
+} // namespace fields::host_field

@@ -2,94 +2,42 @@
 // date and time, by keyword.  One row per keyword, scanned in order; the
 // first exact, case-sensitive match acts, and no match leaves the output
 // as it was.
-#include <array>
-#include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
+#include "callcounter/fields/field_keywords.h"
 #include "callcounter/fields/field_vocabulary.h"
 #include "callcounter/fields/host_field.h"
 #include "callcounter/fields/number_text.h"
 
+namespace fields {
 namespace {
 
-using host_field::Clock;
-using host_field::DateText;
-using host_field::Number;
-using host_field::Text;
+constexpr host_field::Row kSystemFields[] = {
+    FIELDS_SYSTEM_KEYWORDS(FIELDS_HOST_ROW)};
 
-enum class Format {
-  Text,        // the getter's text, cut at the limit
-  TimeOfDay,   // minutes since midnight as hours:minutes
-  Number,      // decimal
-  Date,        // the current date as month/day/year
-  DateService, // the current date or time as the host writes it
-};
-
-using SystemField = host_field::Row<Format>;
-
-// clang-format off
-constexpr SystemField kSystemFields[] = {
-    // keyword            source                                   limit/width  format
-    {"SYSTEMNAME",        Text<&Plugin::TsGetSysSystemName>,                80, Format::Text},
-    {"PAGEFROM",          Number<&Plugin::TsGetSysPageFrom>,                16, Format::TimeOfDay},
-    {"PAGETO",            Number<&Plugin::TsGetSysPageTo>,                  16, Format::TimeOfDay},
-    {"CREDITCARD",        Text<&Plugin::TsGetSysCreditCard>,               200, Format::Text},
-    {"ADULTAGE",          Number<&Plugin::TsGetSysAdultAge>,                 8, Format::Number},
-    {"TIMEZONE",          Text<&Plugin::TsGetSysTimeZone>,                  80, Format::Text},
-    // The clock's value, then the host's decoding or formatting of it.
-    {"TODAYSDATE",        Clock,                                            32, Format::Date},
-    {"TODAYSLONGDATE",    DateText<&Plugin::TsSysLongDate>,                 30, Format::DateService},
-    {"TODAYSSHORTDATE",   DateText<&Plugin::TsSysShortDate>,                30, Format::DateService},
-    {"TIMENOW",           DateText<&Plugin::TsSysTime>,                     25, Format::DateService},
-};
-// clang-format on
-
-// Every row calls the kind of service its format reads, at the width the
-// service really has.
-constexpr host_field::Needs NeedsOf(Format format) {
+// Every row calls the kind of service its kind of field reads, at the
+// width the service really has; the clock's date reads the clock alone.
+constexpr host_field::Needs NeedsOf(FieldKind kind) {
   using host_field::ServiceKind;
-  switch (format) {
-  case Format::Text:
+  switch (kind) {
+  case FieldKind::Text:
     return {ServiceKind::TextGetter};
-  case Format::TimeOfDay:
-  case Format::Number:
-  case Format::Date:
+  case FieldKind::TimeOfDay:
+  case FieldKind::Number:
     return {ServiceKind::NumberGetter, true};
-  case Format::DateService:
+  case FieldKind::ClockText:
     return {ServiceKind::DateText};
+  case FieldKind::ClockDate:
+  case FieldKind::NumberOrUnlimited:
+  case FieldKind::Date:
+  case FieldKind::FullName:
+    break;
   }
   return {ServiceKind::None};
 }
 static_assert(host_field::RowsAreConsistent(kSystemFields, NeedsOf));
-
-constexpr fields::FieldKind KindOf(Format format) {
-  using fields::FieldKind;
-  switch (format) {
-  case Format::Text:
-    return FieldKind::Text;
-  case Format::TimeOfDay:
-    return FieldKind::TimeOfDay;
-  case Format::Number:
-    return FieldKind::Number;
-  case Format::Date:
-    return FieldKind::ClockDate;
-  case Format::DateService:
-    return FieldKind::ClockText;
-  }
-  return FieldKind::Text;
-}
-
-constexpr auto kSystemKeywords = [] {
-  std::array<fields::FieldKeyword, std::size(kSystemFields)> list{};
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    list[i] = {kSystemFields[i].keyword, KindOf(kSystemFields[i].format),
-               kSystemFields[i].limit_or_width};
-  }
-  return list;
-}();
 
 // The getter is asked once for the hours and again for the minutes.
 std::string TimeOfDay(const Plugin &plugin, host_field::NumberGetter minutes) {
@@ -103,45 +51,47 @@ std::string TimeOfDay(const Plugin &plugin, host_field::NumberGetter minutes) {
 
 std::optional<std::string> SystemFieldText(const Plugin &plugin,
                                            std::string_view keyword) {
-  const SystemField *row = host_field::FindRow(kSystemFields, keyword);
+  const host_field::Row *row = host_field::FindRow(kSystemFields, keyword);
   if (row == nullptr) {
     return std::nullopt;
   }
-  switch (row->format) {
-  case Format::Text:
+  switch (row->kind) {
+  case FieldKind::Text:
     return host_field::ReadText(plugin, row->service.text, row->limit_or_width);
-  case Format::TimeOfDay:
+  case FieldKind::TimeOfDay:
     return TimeOfDay(plugin, row->service.number);
-  case Format::Number:
-    return fields::SignedDecimalText(row->service.number(plugin));
-  case Format::Date:
-    return host_field::MonthDayYear(row->service.number(plugin));
-  case Format::DateService:
+  case FieldKind::Number:
+    return SignedDecimalText(row->service.number(plugin));
+  case FieldKind::ClockDate:
+    return host_field::MonthDayYear(::TsDateTimeNow());
+  case FieldKind::ClockText:
     return host_field::ReadDateText(plugin, row->service.date_text,
                                     ::TsDateTimeNow(), row->limit_or_width);
+  case FieldKind::NumberOrUnlimited:
+  case FieldKind::Date:
+  case FieldKind::FullName:
+    break;
   }
   return std::nullopt;
 }
 
 } // namespace
 
-std::optional<std::string> fields::SystemField(const Plugin &plugin,
-                                               std::string_view keyword) {
+std::optional<std::string> SystemField(const Plugin &plugin,
+                                       std::string_view keyword) {
   return SystemFieldText(plugin, keyword);
 }
 
-void fields::SystemField(const Plugin &plugin, const char *keyword,
-                         char *info) noexcept {
+void SystemField(const Plugin &plugin, const char *keyword,
+                 char *info) noexcept {
   host_field::CopyAnswer([&] { return SystemFieldText(plugin, keyword); },
                          info);
 }
 
-void fields::SystemField(const Plugin &plugin, std::string_view keyword,
-                         std::string &info) {
+void SystemField(const Plugin &plugin, std::string_view keyword,
+                 std::string &info) {
   host_field::CopyAnswer([&] { return SystemFieldText(plugin, keyword); },
                          info);
 }
 
-std::span<const fields::FieldKeyword> fields::SystemKeywords() noexcept {
-  return kSystemKeywords;
-}
+} // namespace fields

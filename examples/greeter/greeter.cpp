@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "callcounter/fields/field_keywords.h"
 #include "callcounter/fields/field_vocabulary.h"
 #include "framework/dialog_style.h"
 

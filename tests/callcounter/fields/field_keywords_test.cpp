@@ -39,13 +39,13 @@ TEST_F(FieldTest, TextGettersReadWithinTheKeywordsLimit) {
 // A writable text field holds what the lookup of the same keyword reads;
 // a writable number is as wide as the one the lookup reads as USER....
 TEST(FieldKeywords, WritableFieldsHaveTheLimitsTheLookupsRead) {
-  for (const fields::FieldKeyword &row : fields::WritableKeywords()) {
+  for (const fields::FieldKeyword &row : fields::writable::kAll) {
     SCOPED_TRACE(row.keyword);
     const std::string lookup =
         (row.kind == fields::FieldKind::Text ? "" : "USER") +
         std::string(row.keyword);
     bool found = false;
-    for (const fields::FieldKeyword &read : fields::UserKeywords()) {
+    for (const fields::FieldKeyword &read : fields::user::kAll) {
       if (read.keyword == lookup) {
         found = true;
         EXPECT_EQ(read.limit, row.limit);
