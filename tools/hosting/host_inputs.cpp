@@ -3,10 +3,12 @@
 // field name (callcounter/fields/field_name.h), once, in a table per record.
 #include "tools/hosting/host_inputs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "callcounter/fields/field_keywords.h"
@@ -127,12 +129,67 @@ std::string Known(std::span<const FieldKeyword> list, std::string_view what) {
   return text;
 }
 
+// Whether `a` becomes `b` by one edit: a character put in, taken out or
+// changed, or two neighbours swapped.
+bool OneEditApart(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) {
+    std::swap(a, b);
+  }
+  if (b.size() - a.size() > 1) {
+    return false;
+  }
+  std::size_t at = 0;
+  while (at < a.size() && a[at] == b[at]) {
+    ++at;
+  }
+  if (a.size() < b.size()) {
+    return a.substr(at) == b.substr(at + 1);
+  }
+  if (at == a.size()) {
+    return false; // the same
+  }
+  return a.substr(at + 1) == b.substr(at + 1) ||
+         (at + 1 < a.size() && a[at] == b[at + 1] && a[at + 1] == b[at] &&
+          a.substr(at + 2) == b.substr(at + 2));
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  auto upper = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [&](char x, char y) { return upper(x) == upper(y); });
+}
+
+// The keywords `keyword` was probably meant to be: the lookup's keyword
+// for a setter's one (which drops the "USER"), or those one edit away or
+// in another case.
+std::vector<std::string_view> Meant(std::span<const FieldKeyword> list,
+                                    std::string_view keyword) {
+  if (const FieldKeyword *row = Find(list, "USER" + std::string(keyword))) {
+    return {row->keyword};
+  }
+  std::vector<std::string_view> meant;
+  for (const FieldKeyword &row : list) {
+    if (OneEditApart(row.keyword, keyword) ||
+        SameIgnoringCase(row.keyword, keyword)) {
+      meant.push_back(row.keyword);
+    }
+  }
+  return meant;
+}
+
 std::string Unknown(std::span<const FieldKeyword> list, std::string_view what,
                     std::string_view keyword) {
   std::string text = "no " + std::string(what) + " " + Quoted(keyword);
-  // The setter's keywords drop the "USER" the lookups have.
-  if (Find(list, "USER" + std::string(keyword)) != nullptr) {
-    text += " (did you mean USER" + std::string(keyword) + "?)";
+  const std::vector<std::string_view> meant = Meant(list, keyword);
+  for (std::size_t i = 0; i < meant.size(); ++i) {
+    text += i == 0 ? " (did you mean " : " or ";
+    text += meant[i];
+  }
+  if (!meant.empty()) {
+    text += "?)";
   }
   return text + "; " + Known(list, std::string(what) + "s");
 }

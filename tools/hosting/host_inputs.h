@@ -7,7 +7,8 @@
 // field: a text within the field's limit, a number within its width, a date
 // that is a day of the calendar the host's dates can hold.  A value that does
 // not fit is refused with a text that names the keyword and the field's limit
-// or range; an unknown keyword with the keywords there are.
+// or range; an unknown keyword with the keywords there are and those it
+// was likely meant to be (one edit away, or with "USER" in front).
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@ using hosting::SetUserInput;
 using hosting::UserInput;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(HostInputs, EveryKindOfUserFieldIsSetAndReadBack) {
   struct Case {
@@ -67,8 +68,16 @@ TEST(HostInputs, AValueThatDoesNotFitIsRefusedNamingTheField) {
       {"NAME=Ann Smith", "NAME is FIRST, MIDDLE and LAST together"},
       {"TOTALCALL=4",
        "no user field \"TOTALCALL\" (did you mean USERTOTALCALL?)"},
+      {"USERDAYTIMELFT=4",
+       "no user field \"USERDAYTIMELFT\" (did you mean USERDAYTIMELEFT?)"},
+      {"USERDAYTIMELEFTT=4", "(did you mean USERDAYTIMELEFT?)"},
+      {"USERDAYTIMELEFR=4", "(did you mean USERDAYTIMELEFT?)"},
+      {"USERDAYTIMELETF=4", "(did you mean USERDAYTIMELEFT?)"},
+      {"USERDAYTIME_=4", "(did you mean USERDAYTIME?)"},
+      {"USERWEEKTIM=4", "(did you mean USERWEEKTIME?)"},
+      {"CITI=Rome", "(did you mean CITY?)"},
       {"CALLS=4", "the user fields are FIRST MIDDLE"},
-      {"first=Ann", "no user field \"first\""},
+      {"first=Ann", "no user field \"first\" (did you mean FIRST?)"},
       {"FIRST", "wants KEYWORD=VALUE, not \"FIRST\""},
       {"=Ann", "wants KEYWORD=VALUE"},
   };
@@ -119,6 +128,10 @@ TEST(HostInputs, BoardSettingsByKeyword) {
               HasSubstr("TIMENOW is the clock's: set the clock with --now"));
   EXPECT_THAT(SetBoardInput(board, "BOARDNAME=x"),
               HasSubstr("the board settings are SYSTEMNAME PAGEFROM"));
+  EXPECT_THAT(SetBoardInput(board, "BOARDNAME=x"),
+              Not(HasSubstr("did you mean")));
+  EXPECT_THAT(SetBoardInput(board, "PAGETOO=1"),
+              HasSubstr("no board setting \"PAGETOO\" (did you mean PAGETO?)"));
   EXPECT_EQ(board.SystemName, "My BBS");
 }
 
