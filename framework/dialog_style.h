@@ -11,6 +11,9 @@ namespace dialog_style {
 inline constexpr std::uint32_t kVisibleChild = 0x50000000;
 // A visible button that the Enter key presses, reached with Tab.
 inline constexpr std::uint32_t kDefaultButton = 0x50010001;
+// A visible plain push button, reached with Tab: every button of a window
+// but its default one.
+inline constexpr std::uint32_t kPushButton = 0x50010000;
 // The sunken border and shade drawn around a group of items.
 inline constexpr std::uint32_t kBorderShade = 0x50008000;
 

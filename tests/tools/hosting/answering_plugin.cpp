@@ -3,6 +3,7 @@
 // told it how its window was left.
 #include <new>
 
+#include "framework/dialog_style.h"
 #include "framework/plugin.h"
 
 namespace {
@@ -13,8 +14,8 @@ public:
   std::uint16_t Type() noexcept override { return 1; }
   std::uint16_t Process() noexcept override {
     TsNewDialog("Answers", 10, 10, 100, 40);
-    TsItemButton(7, 5, 20, 40, 15, 0x50010001, "Yes");
-    TsItemButton(2, 55, 20, 40, 15, 0x50010000, "No");
+    TsItemButton(7, 5, 20, 40, 15, dialog_style::kDefaultButton, "Yes");
+    TsItemButton(2, 55, 20, 40, 15, dialog_style::kPushButton, "No");
     TsExecDialog();
     return 0;
   }
