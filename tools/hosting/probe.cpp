@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/hosting/broadcast_messages.h"
 #include "tools/hosting/entry_point_id.h"
 #include "tools/hosting/json_output.h"
 #include "tools/hosting/terminal_text.h"
@@ -17,7 +18,7 @@ namespace {
 struct Probe {
   StandInBoard &board;
   const tarselw::UserRecord &caller;
-  LPSLOT slot = nullptr; // open from LIBMAIN to WEP
+  LPSLOT slot = nullptr; // the caller's, from the arrival to the hang-up
   std::ostream &out;
   nlohmann::json *json = nullptr;
 
@@ -45,31 +46,58 @@ struct Probe {
 // added to the list does not compile until it has its call here.
 template <EntryPointId> void Call(Probe &) = delete;
 
-// The slot is open while the module runs, as in the board's order.
 template <> void Call<EntryPointId::LIBMAIN>(Probe &p) {
   p.Line("LIBMAIN(null, 0, 0, \"\")", p.board.Start());
-  p.slot = p.board.Open(1, p.caller);
 }
 template <> void Call<EntryPointId::WEP>(Probe &p) {
-  p.board.Close(p.slot);
   p.Line("WEP(0)", p.board.End());
 }
+// The caller arrives and hangs up as in every call (stand_in_board.h):
+// Arrive's PLUGTYPE and HangUp's PLUGDESTROY are told by the board's steps.
 template <> void Call<EntryPointId::PLUGTYPE>(Probe &p) {
-  char title[PLUG_TITLE_BUFFER_SIZE] = {};
-  const unsigned type = p.board.PLUGTYPE(p.slot, title);
-  // Module texts in quotes and escaped: they come from outside.
-  p.Line("PLUGTYPE(slot, title)",
-         std::to_string(type) + ", title " +
-             tarselw::QuotedText(
-                 std::string_view(title, ::strnlen(title, sizeof title))) +
-             ", caption " + tarselw::QuotedText(p.board.Caption(p.slot)));
+  p.slot = p.board.Arrive(1, p.caller).slot;
 }
 template <> void Call<EntryPointId::PLUGPROCESS>(Probe &p) {
   p.Line("PLUGPROCESS(slot)", p.board.PLUGPROCESS(p.slot));
 }
 template <> void Call<EntryPointId::PLUGDESTROY>(Probe &p) {
-  p.board.PLUGDESTROY(p.slot);
-  p.Line("PLUGDESTROY(slot)");
+  p.board.HangUp(p.slot);
+}
+
+// The steps of the arrival and the hang-up: PLUGTYPE and PLUGDESTROY as
+// lines of their own, the announcement the new object gets (an all-here
+// of nobody) beside them, apart from the probe's own PLUGBROADCAST.
+unsigned Told(Probe &p, const BoardStep &step, const TakeStep &take) {
+  switch (step.kind) {
+  case BoardStep::Kind::kType: {
+    const unsigned type = take();
+    // Module texts in quotes and escaped: they come from outside.
+    p.Line("PLUGTYPE(slot, title)",
+           std::to_string(type) + ", title " +
+               tarselw::QuotedText(std::string_view(
+                   step.title, ::strnlen(step.title, PLUG_TITLE_BUFFER_SIZE))) +
+               ", caption " + tarselw::QuotedText(p.board.Caption(step.slot)));
+    return type;
+  }
+  case BoardStep::Kind::kBroadcast: {
+    const unsigned result = take();
+    const std::string call =
+        "PLUGBROADCAST(slot, " + MessageLines(step.message)[0] + ")";
+    if (p.json != nullptr) {
+      (*p.json)["announced"].push_back(
+          {{"call", JsonText(call)}, {"result", result}});
+    } else {
+      p.Line("  announced: " + call, result);
+    }
+    return result;
+  }
+  case BoardStep::Kind::kDestroy:
+    take();
+    p.Line("PLUGDESTROY(slot)");
+    return 0;
+  default:
+    return take();
+  }
 }
 template <> void Call<EntryPointId::PLUGUNIQUE>(Probe &p) {
   char out[PLUG_TITLE_BUFFER_SIZE] = {};
@@ -171,10 +199,14 @@ void RunProbe(const PluginModule &module, const BoardSetup &board,
               nlohmann::json *json) {
   StandInBoard stand_in(module, board);
   Probe p{stand_in, caller, nullptr, out, json};
+  stand_in.AroundSteps([&p](const BoardStep &step, const TakeStep &take) {
+    return Told(p, step, take);
+  });
   if (json != nullptr) {
     *json = {{"module", JsonText(module.Path())},
              {"line", 1},
              {"calls", nlohmann::json::array()},
+             {"announced", nlohmann::json::array()},
              {"windows", nlohmann::json::array()}};
     stand_in.OnWindow([json](LPSLOT, const tarselw::Dialog &window) {
       (*json)["windows"].push_back(JsonWindow(window));

@@ -11,11 +11,13 @@
 
 namespace hosting {
 
-// On a fresh board set up as `board`, with `caller` on slot 1: LIBMAIN,
-// PLUGTYPE, every other entry point in the list's order, then PLUGPROCESS,
-// PLUGDESTROY and WEP.  With `json`, nothing is printed: `*json` becomes
-// the document of the run (json_output.h): each entry point's call and
-// answer, the windows and the caption.
+// On a fresh board set up as `board`, in the board's order of a call:
+// LIBMAIN, `caller` arrives on slot 1 (PLUGTYPE, then the all-here the new
+// object is told, printed as announced), every other entry point in the
+// list's order, then PLUGPROCESS, the hang-up (PLUGDESTROY) and WEP.  With
+// `json`, nothing is printed: `*json` becomes the document of the run
+// (json_output.h): each entry point's call and answer, the announcements
+// ("announced"), the windows and the caption.
 void RunProbe(const PluginModule &module, const BoardSetup &board,
               const tarselw::UserRecord &caller, std::ostream &out,
               nlohmann::json *json = nullptr);

@@ -45,6 +45,11 @@ TEST_F(BoardCommandsTest, ProbeCallsEveryEntryPointAsTheCallerGiven) {
       EXPECT_NE(at, std::string::npos) << call;
       EXPECT_EQ(run.output.find(call, at + 1), std::string::npos) << call;
     }
+    // The caller arrives as in every call: the new object is told who is on.
+    EXPECT_THAT(run.output, ::testing::ContainsRegex(
+                                "\nPLUGTYPE\\(slot, title\\) +-> [^\n]*"
+                                "\n  announced: PLUGBROADCAST\\(slot, "
+                                "all-here of 0\\) -> 1\n"));
   }
   EXPECT_EQ(Host("probe" + dir_ + " --date 2026-02-30").status, 2);
 }

@@ -147,6 +147,10 @@ TEST_F(SessionChecksTest, CallAndProbeWriteJsonToo) {
   ASSERT_EQ(probe.status, 0) << probe.output;
   const nlohmann::json probed = nlohmann::json::parse(probe.output);
   EXPECT_EQ(probed["calls"].size(), hosting::kEntryPointIds.size());
+  ASSERT_EQ(probed["announced"].size(), 1u) << probe.output;
+  EXPECT_EQ(probed["announced"][0]["call"],
+            "PLUGBROADCAST(slot, all-here of 0)");
+  EXPECT_EQ(probed["announced"][0]["result"], 1001);
   EXPECT_EQ(probed["windows"].size(), 1u);
   EXPECT_EQ(probed["caption"], "Process");
   EXPECT_EQ(probed["record"], nullptr);
