@@ -6,7 +6,6 @@
 // slot is made, and every path of presses the windows they show offer
 // (window_presses.h).
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,8 +14,8 @@
 #include "tools/validator/broadcast_bytes.h"
 #include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
-#include "tools/validator/guarded_buffer.h"
 #include "tools/validator/limits.h"
+#include "tools/validator/slot_requests.h"
 #include "tools/validator/window_presses.h"
 
 namespace validator {
@@ -147,29 +146,9 @@ void CheckDialogs(CheckRun &run) {
       [&] { watch.Returned(); });
   const hosting::StandInBoard &e = module.Board();
   presses.Make("PLUGTYPE", [&] { module.Create(slot, ""); });
-  const std::vector<std::uint8_t> enter =
-      EnterMessage(Announcement(9, 4343, kSlot + 1, "oberg"));
-  const GuardedBuffer message(enter.size());
-  std::memcpy(message.data(), enter.data(), enter.size());
-  // Ends at a guard page, as a host's buffer may: a read past it faults
-  // the same way in every build.
-  const GuardedBuffer command(4);
-  std::memcpy(command.data(), "LOOK", 4);
-  const int paths = presses.MakeAndFollow({
-      {"PLUGPROCESS", [&] { e.PLUGPROCESS(slot); }},
-      {"PLUGBROADCAST",
-       [&] {
-         e.PLUGBROADCAST(slot, message.data(),
-                         static_cast<std::uint16_t>(message.size()));
-       }},
-      {"PLUGDIALOG", [&] { e.PLUGDIALOG(slot, 1); }},
-      {"PLUGBUTTON", [&] { e.PLUGBUTTON(slot, 1); }},
-      {"PLUGMOUSE", [&] { e.PLUGMOUSE(slot, 1, 10, 10); }},
-      {"PLUGACTIVATE", [&] { e.PLUGACTIVATE(slot, 1); }},
-      {"PLUGRESIZE", [&] { e.PLUGRESIZE(slot, 640, 480); }},
-      {"PLUGCOMMAND", [&] { e.PLUGCOMMAND(slot, command.data(), 4); }},
-      {"PLUGRECEIVE", [&] { e.PLUGRECEIVE(slot, command.data(), 4, 4343); }},
-  });
+  const SlotRequests every(
+      e, slot, EnterMessage(Announcement(9, 4343, kSlot + 1, "oberg")), 4343);
+  const int paths = presses.MakeAndFollow(every.List());
   presses.Make("PLUGDESTROY", [&] { e.PLUGDESTROY(slot); });
   module.WatchCalls(nullptr);
   run.Note(PathsPressed(paths));

@@ -15,7 +15,7 @@
 #include "tools/validator/broadcast_bytes.h"
 #include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
-#include "tools/validator/guarded_buffer.h"
+#include "tools/validator/slot_requests.h"
 #include "tools/validator/window_presses.h"
 
 namespace validator {
@@ -126,29 +126,10 @@ void CheckFieldLimits(CheckRun &run) {
       nullptr);
   const hosting::StandInBoard &e = module.Board();
   presses.Make("PLUGTYPE", [&] { module.Create(slot, ""); });
-  std::vector<std::uint8_t> enter = FullEnter();
-  const GuardedBuffer message(enter.size());
-  std::memcpy(message.data(), enter.data(), enter.size());
-  // Ends at a guard page, as a host's buffer may: a read past it faults
-  // the same way in every build.
-  const GuardedBuffer command(4);
-  std::memcpy(command.data(), "LOOK", 4);
-  const int paths = presses.MakeAndFollow({
-      {"PLUGPROCESS", [&] { e.PLUGPROCESS(slot); }},
-      {"PLUGBROADCAST",
-       [&] {
-         e.PLUGBROADCAST(slot, message.data(),
-                         static_cast<std::uint16_t>(message.size()));
-       }},
-      {"PLUGDIALOG", [&] { e.PLUGDIALOG(slot, 1); }},
-      {"PLUGBUTTON", [&] { e.PLUGBUTTON(slot, 1); }},
-      {"PLUGMOUSE", [&] { e.PLUGMOUSE(slot, 1, 10, 10); }},
-      {"PLUGACTIVATE", [&] { e.PLUGACTIVATE(slot, 1); }},
-      {"PLUGRESIZE", [&] { e.PLUGRESIZE(slot, 640, 480); }},
-      {"PLUGCOMMAND", [&] { e.PLUGCOMMAND(slot, command.data(), 4); }},
-      {"PLUGRECEIVE", [&] { e.PLUGRECEIVE(slot, command.data(), 4, 4242); }},
-      {"PLUGPROCESS, again", [&] { e.PLUGPROCESS(slot); }},
-  });
+  const SlotRequests every(e, slot, FullEnter(), 4242);
+  std::vector<Request> requests = every.List();
+  requests.push_back({"PLUGPROCESS, again", [&] { e.PLUGPROCESS(slot); }});
+  const int paths = presses.MakeAndFollow(requests);
   presses.Make("PLUGDESTROY", [&] { e.PLUGDESTROY(slot); });
   module.WatchCalls(nullptr);
   run.Note(PathsPressed(paths));
