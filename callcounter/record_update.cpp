@@ -387,12 +387,16 @@ void RecordUpdate::Replace(std::string_view contents) {
     RewriteInPlace(contents);
     return;
   }
+  // The new file is the record's owner's by now.
+  const std::uint32_t new_file_owner = exists ? record_.owner : files::kNoOwner;
   error = WriteNewFile(file, contents);
+  if (error == files::Error::kNone && !StillKeptOut(exists)) {
+    (void)fs_.Remove(place_, NewFileName(), new_file_owner);
+    return;
+  }
   if (error == files::Error::kNone) {
     error = PutNewFileInPlace();
   }
-  // The new file is the record's owner's by now.
-  const std::uint32_t new_file_owner = exists ? record_.owner : files::kNoOwner;
   if (error == files::Error::kInUse) {
     // Still held open: written in place under the lock instead.
     (void)fs_.Remove(place_, NewFileName(), new_file_owner);
@@ -476,10 +480,65 @@ files::Error RecordUpdate::PutNewFileInPlace() {
   }
 }
 
+// Whether the lock still keeps every other writer out, right before the
+// new record goes in place: the lock file's name must still lead to the
+// file this call locked (one renamed away and made anew lets a caller in
+// beside this one), and the record's name to the record that was read (or
+// to none).  Otherwise it says why, and nothing is to be saved.
+bool RecordUpdate::StillKeptOut(bool record_exists) {
+  if (!LockStillHeld()) {
+    return false;
+  }
+  const files::Error error = record_exists
+                                 ? fs_.SameFile(place_, place_.name, record_)
+                                 : fs_.Presence(place_, place_.name);
+  if (error == (record_exists ? files::Error::kNone : files::Error::kMissing)) {
+    return true;
+  }
+  if (error == files::Error::kChanged || error == files::Error::kMissing ||
+      error == files::Error::kExists) {
+    Note(RecordName() +
+         ": another caller saved it while this call held the lock");
+  } else {
+    Say(RecordName(), error);
+  }
+  return false;
+}
+
+// Whether the lock file's name still leads to the file this call locked;
+// otherwise it says so, and nothing is to be saved.
+bool RecordUpdate::LockStillHeld() {
+  if (LockStillNamed()) {
+    return true;
+  }
+  Note(place_.directory_path + LockName() +
+       ": it was replaced while this call held it, so another caller may be "
+       "counting from the same record");
+  return false;
+}
+
+// Whether the lock file's name still leads to the file this call locked
+// (true when the record itself is what is locked).
+bool RecordUpdate::LockStillNamed() {
+  return lock_ == files::kNoFile ||
+         fs_.SameFile(place_, LockName(), lock_file_) == files::Error::kNone;
+}
+
+// Once the record is saved: a lock file replaced meanwhile may have let
+// another caller count from the same record as this one.
+void RecordUpdate::CheckLockAfterSaving() {
+  if (!LockStillNamed()) {
+    Note(place_.directory_path + LockName() +
+         ": it was replaced while this call held it, so another caller may "
+         "have counted from the same record and a count may be lost");
+  }
+}
+
 // The lock goes before the directory is synced: the next caller may read
 // the new record at once, this caller's window still waits for its own
 // sync, and a later caller's sync covers this rename too.
 void RecordUpdate::AfterReplace() {
+  CheckLockAfterSaving();
   ReleaseLock();
   const files::Error error = fs_.SyncDirectory(place_);
   if (error != files::Error::kNone) {
@@ -505,9 +564,18 @@ void RecordUpdate::RewriteInPlace(std::string_view contents) {
       fs_.Close(record_.file);
       record_.file = files::kNoFile;
     }
+    const files::OpenFile read = record_;
     const files::Error reopened = fs_.Open(place_, place_.name, record_);
     if (reopened != files::Error::kNone) {
       Say(RecordName(), reopened);
+      return;
+    }
+    if (record_.device != read.device || record_.inode != read.inode) {
+      Note(RecordName() +
+           ": another caller saved it while this call held the lock");
+      return;
+    }
+    if (!LockStillHeld()) {
       return;
     }
   }
@@ -533,6 +601,7 @@ void RecordUpdate::RewriteInPlace(std::string_view contents) {
     return;
   }
   saved_ = true;
+  CheckLockAfterSaving();
 }
 
 // With no record yet, the record itself is made under the lock.  Only a
@@ -540,6 +609,9 @@ void RecordUpdate::RewriteInPlace(std::string_view contents) {
 // power loss may leave it empty: both count as a new board, as the
 // missing record did.
 void RecordUpdate::CreateInPlace(std::string_view contents) {
+  if (!LockStillHeld()) {
+    return;
+  }
   files::Handle file = files::kNoFile;
   files::Error error = fs_.CreateExclusive(place_, place_.name,
                                            files::FileSystem::kUsualMode, file);

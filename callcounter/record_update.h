@@ -21,8 +21,11 @@
 // the record from before it reads until the rename.  The lock file is
 // trusted only as a regular file with one name, owned by this process's
 // user, the record's owner or the directory's owner, and still named so
-// once it is locked; its permissions let open it exactly those who may
-// write the record, so that one who may only read it cannot hold it.
+// once it is locked, right before the new record goes in place and right
+// after (one renamed away and made anew lets a second writer in: then the
+// record is not saved, or saved and that said); its permissions let open
+// it exactly those who may write the record, so that one who may only read
+// it cannot hold it.
 #pragma once
 
 #include <chrono>
@@ -77,6 +80,10 @@ private:
   bool KeepOwner(files::Handle file);
   files::Error WriteNewFile(files::Handle file, std::string_view contents);
   files::Error PutNewFileInPlace();
+  bool StillKeptOut(bool record_exists);
+  bool LockStillHeld();
+  bool LockStillNamed();
+  void CheckLockAfterSaving();
   void AfterReplace();
   void RewriteInPlace(std::string_view contents);
   void CreateInPlace(std::string_view contents);

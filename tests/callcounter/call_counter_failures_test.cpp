@@ -80,8 +80,13 @@ TEST_F(CallCounterFailuresTest, TheRecordIsDurableBeforeTheWindowIsShown) {
                           // permissions (0600) once.
                           Step::kSetMode, Step::kLock, Step::kRead,
                           Step::kCreate, Step::kWrite, Step::kSync,
-                          Step::kClose, Step::kClose, Step::kReplace,
-                          Step::kClose, Step::kSyncDirectory))
+                          Step::kClose,
+                          // Right before the rename, the lock file and
+                          // the record are still the files this call
+                          // holds, and right after it the lock file.
+                          Step::kSameFile, Step::kSameFile, Step::kClose,
+                          Step::kReplace, Step::kSameFile, Step::kClose,
+                          Step::kSyncDirectory))
       << "the lock is let go after the rename, before the directory sync";
   EXPECT_THAT(disk_.Names(), ElementsAre(kFile, kLock));
   EXPECT_EQ(disk_.Contents(kLock), "") << "the lock file is never written";
@@ -298,7 +303,7 @@ TEST_F(CallCounterFailuresTest, WhatAKilledWriterLeftIsRemovedByTheNextHolder) {
 }
 
 TEST_F(CallCounterFailuresTest, APowerLossAtAnyStepLeavesAWholeRecord) {
-  for (int steps = 0; steps <= 17; ++steps) {
+  for (int steps = 0; steps <= 20; ++steps) {
     for (const bool names_kept : {false, true}) {
       files::TestFileSystem disk;
       files::ScopedFileSystem scope(disk);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/files/file_system_wrapper.h"
 #include "tests/support/test_file_system.h"
 
 namespace {
@@ -212,3 +213,124 @@ TEST(RecordUpdateTest, ALockFileIsNotTrustedWhenTheDirectoryCannotBeDescribed) {
 }
 
 } // namespace
+
+namespace detail {
+
+// Hands every call on, and runs a meddling peer's act once, right before
+// the `nth` call of one step reaches the disk.
+class Meddled final : public files::FileSystemWrapper {
+public:
+  Meddled(files::FileSystem &target, Step step, int nth,
+          std::function<void()> act)
+      : FileSystemWrapper(target), step_(step), left_(nth),
+        act_(std::move(act)) {}
+
+  Error Open(const files::Place &place, const std::string &name,
+             files::OpenFile &opened) noexcept override {
+    Before(Step::kOpen);
+    return FileSystemWrapper::Open(place, name, opened);
+  }
+  Error CreateExclusive(const files::Place &place, const std::string &name,
+                        unsigned mode, files::Handle &file) noexcept override {
+    Before(Step::kCreate);
+    return FileSystemWrapper::CreateExclusive(place, name, mode, file);
+  }
+  Error WriteAt(files::Handle file, std::uint64_t offset, const char *data,
+                std::size_t size) noexcept override {
+    Before(Step::kWriteAt);
+    return FileSystemWrapper::WriteAt(file, offset, data, size);
+  }
+  Error Replace(const files::Place &place,
+                const std::string &from) noexcept override {
+    Before(Step::kReplace);
+    return FileSystemWrapper::Replace(place, from);
+  }
+
+private:
+  void Before(Step step) {
+    if (step == step_ && --left_ == 0) {
+      act_();
+    }
+  }
+  Step step_;
+  int left_;
+  std::function<void()> act_;
+};
+
+} // namespace detail
+
+// A peer that renames the lock file away and makes a new one (one the
+// rule for lock files trusts) lets another caller in beside a holder; a
+// record replaced under the lock means one got in.  Checked right before
+// the record is saved and right after: not saved, or saved but said.
+TEST(RecordUpdateTest, ALockFileReplacedWhileHeldIsNeverSuccess) {
+  const std::string kOld = "5,\"y\"", kNew = "6,\"z\"", kTheirs = "6,\"w\"";
+  const std::string before_saving =
+      "rec.lock: it was replaced while this call held it, so another caller "
+      "may be counting from the same record";
+  const std::string after_saving =
+      "rec.lock: it was replaced while this call held it, so another caller "
+      "may have counted from the same record and a count may be lost";
+  struct Case {
+    const char *what;
+    bool record = true, in_place = false, in_the_way = false;
+    Step step;
+    int nth;
+    bool swap_lock; // else the record is replaced
+    bool saved;
+    const std::string *problem;
+  };
+  const std::string replaced =
+      "rec: another caller saved it while this call held the lock";
+  const Case cases[] = {
+      {"the lock file, before the new file", true, false, false, Step::kCreate,
+       1, true, false, &before_saving},
+      {"the record, before the new file", true, false, false, Step::kCreate, 1,
+       false, false, &replaced},
+      {"the lock file, at the rename", true, false, false, Step::kReplace, 1,
+       true, true, &after_saving},
+      {"in place, the lock file before the write", true, true, false,
+       Step::kOpen, 2, true, false, &before_saving},
+      {"in place, the record before the write", true, true, false, Step::kOpen,
+       2, false, false, &replaced},
+      {"in place, the lock file at the write", true, true, false,
+       Step::kWriteAt, 1, true, true, &after_saving},
+      {"a new record, the lock file before it is made", false, false, true,
+       Step::kCreate, 1, true, false, &before_saving},
+  };
+  for (const Case &c : cases) {
+    files::TestFileSystem disk;
+    if (c.record) {
+      disk.Put("rec", kOld);
+    }
+    disk.Put("rec.lock", "");
+    if (c.in_the_way) {
+      disk.Put("rec.tmp", "");
+      disk.SetOwner("rec.tmp", 3000);
+    }
+    disk.SetDirectoryReadOnly(c.in_place);
+    detail::Meddled meddled(disk, c.step, c.nth, [&] {
+      if (c.swap_lock) {
+        disk.Put("rec.lock", "");
+      } else {
+        disk.Put("rec", kTheirs);
+      }
+    });
+    {
+      RecordUpdate update(meddled, "rec");
+      update.Save(kNew);
+      EXPECT_EQ(update.Saved(), c.saved) << c.what;
+      EXPECT_EQ(update.Problem(), *c.problem) << c.what;
+    }
+    const std::string kept = c.swap_lock ? kOld : kTheirs;
+    EXPECT_EQ(disk.Contents("rec"), c.saved ? std::optional<std::string>(kNew)
+                                    : c.record || !c.swap_lock
+                                        ? std::optional<std::string>(kept)
+                                        : std::nullopt)
+        << c.what;
+    EXPECT_EQ(disk.Contents("rec.tmp"),
+              c.in_the_way ? std::optional<std::string>("") : std::nullopt)
+        << c.what;
+    EXPECT_EQ(disk.OpenFiles(), 0u) << c.what;
+  }
+}

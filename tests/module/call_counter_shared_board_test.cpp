@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,7 @@ const char *const kLock = "call_cnt.cfg.lock";
 constexpr uid_t kRoot = 0;
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
+constexpr gid_t kUsers = 100;
 
 // Takes `user`'s ids for good (root keeps its own).
 bool BecomeUser(uid_t user) {
@@ -57,9 +59,20 @@ struct Shown {
   std::string count, caption;
 };
 
+// Whether `call` adds the count to the window: the first service a call
+// asks for once it has read the record.
+bool AddsTheCount(const tarselw::ServiceCall &call) {
+  const auto has = [&](const char *arg) {
+    return std::find(call.args.begin(), call.args.end(), arg) !=
+           call.args.end();
+  };
+  return call.service == "TsItemStatic" && has("x=53") && has("y=20");
+}
+
 // One host process as `user` making `calls` calls on one line, started by
 // Start and ended by Wait.  With `pause_in_call`, the first call stops after
-// it has read the record (at its first host service) until Resume.
+// it has read the record (where it adds the count to the window) until
+// Resume.
 class Line {
 public:
   Line(uid_t user, int calls, bool pause_in_call = false)
@@ -150,8 +163,8 @@ private:
     host.SetRecording(false);
     host.Board().SystemName = "Board";
     bool pause = pause_;
-    host.OnServiceCall([&](const tarselw::ServiceCall &) {
-      if (pause) {
+    host.OnServiceCall([&](const tarselw::ServiceCall &call) {
+      if (pause && AddsTheCount(call)) {
         pause = false;
         const char byte = 1;
         char answer = 0;
@@ -204,12 +217,18 @@ bool AsUser(uid_t user, const std::function<bool()> &what) {
          WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Whether some process waits for a lock (a blocked request shows as "->").
-bool SomeoneWaitsForALock() {
+// Whether some process holds a lock on the file `name` (the lines of
+// /proc/locks name a file by device and inode: "08:01:1234 ").
+bool SomeoneHoldsALockOn(const char *name) {
+  struct stat st {};
+  if (::stat(name, &st) != 0) {
+    return false;
+  }
+  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
   std::ifstream locks("/proc/locks");
   std::string line;
   while (std::getline(locks, line)) {
-    if (line.find("->") != std::string::npos) {
+    if (line.find(inode) != std::string::npos) {
       return true;
     }
   }
@@ -260,7 +279,8 @@ public:
 // Fault: a line writing in place (nobody: the record, not the directory)
 // and a line that makes the lock file and replaces the record (root)
 // must keep each other out.  Forced: nobody has read the record and
-// stops; root's call runs until it waits for nobody or ends.
+// stops; root's call runs until it holds the lock file (and waits for
+// nobody) or ends.
 TEST_F(SharedBoardTest, TheSwitchToALockFileLosesNoCountWhenForced) {
   RootsOwn();
   WriteRecord(100);
@@ -269,7 +289,8 @@ TEST_F(SharedBoardTest, TheSwitchToALockFileLosesNoCountWhenForced) {
   in_place.WaitUntilPaused();
   Line replacing(kRoot, 1);
   replacing.Start();
-  while (!replacing.Finished() && !SomeoneWaitsForALock()) {
+  // Once root holds the lock file it waits for nobody's lock on the record.
+  while (!replacing.Finished() && !SomeoneHoldsALockOn(kLock)) {
     ::usleep(1000);
   }
   in_place.Resume();
@@ -366,7 +387,6 @@ TEST_F(SharedBoardTest, ALockFileOfAnotherUserIsNotTakenAsItIs) {
 // group's to write and the directory is the group's (not anyone's), is
 // taken: that member could write the record anyway.
 TEST_F(SharedBoardTest, ALockFileOfTheRecordsGroupIsTaken) {
-  constexpr gid_t kUsers = 100;
   ASSERT_EQ(::chown(board_.Path().c_str(), kRoot, kUsers), 0);
   ::chmod(board_.Path().c_str(), 0775);
   WriteRecord(41, 0664);
@@ -389,6 +409,119 @@ TEST_F(SharedBoardTest, ALockFileOfTheRecordsGroupIsTaken) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "Dorvane");
   EXPECT_EQ(Count(), 42);
+}
+
+// Runs `what` as nobody in the group `group` in a child process; true when
+// it answered true.
+bool AsGroupMember(gid_t group, const std::function<bool()> &what) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool became = ::setgroups(0, nullptr) == 0 &&
+                        ::setresgid(group, group, group) == 0 &&
+                        ::setresuid(kNobody, kNobody, kNobody) == 0;
+    ::_exit(became && what() ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child &&
+         WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const char *const kReplacedBeforeSaving =
+    "Dorvane: call count not saved: call_cnt.cfg.lock: it was replaced "
+    "while this call held it, so another caller may be counting from the "
+    "same record";
+const char *const kReplacedAfterSaving =
+    "Dorvane: call count saved, but call_cnt.cfg.lock: it was replaced while "
+    "this call held it, so another caller may have counted from the same "
+    "record and a count may be lost";
+
+// Renames the lock file away and makes a new one, as a member of the
+// record's group may (and the rule for lock files trusts its new one).
+bool ReplaceLockFile(int round) {
+  const std::string away = "away-" + std::to_string(round) + ".lock";
+  if (::rename(kLock, away.c_str()) != 0) {
+    return errno == ENOENT;
+  }
+  const int fd = ::open(kLock, O_RDWR | O_CREAT | O_EXCL, 0660);
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  return true;
+}
+
+// Fault: a group writer who renames the lock file away and makes a new
+// one while a call holds the old one lets a second call in beside it.
+// Forced: the first call has read the record and stops; the second runs
+// whole on the new lock file.  Counted once, and the first says so.
+TEST_F(SharedBoardTest, ALockFileReplacedWhileHeldIsSaidWhenForced) {
+  ASSERT_EQ(::chown(board_.Path().c_str(), kRoot, kUsers), 0);
+  ::chmod(board_.Path().c_str(), 0775);
+  WriteRecord(41, 0664);
+  ASSERT_EQ(::chown(kFile, kRoot, kUsers), 0);
+  Line first(kRoot, 1, true);
+  first.Start();
+  first.WaitUntilPaused();
+  ASSERT_TRUE(AsGroupMember(kUsers, [] { return ReplaceLockFile(0); }));
+  Line second(kRoot, 1);
+  second.Start();
+  const auto b = second.Wait();
+  first.Resume();
+  const auto a = first.Wait();
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].caption, "Dorvane");
+  EXPECT_EQ(b[0].count, "42");
+  EXPECT_EQ(a[0].caption, kReplacedBeforeSaving);
+  EXPECT_EQ(Count(), 42) << Record();
+}
+
+// The same left to chance: 8 hosts of 40 calls while a group writer keeps
+// replacing the lock file.  A count lost, or one shown by two calls that
+// both said "saved", is never left unsaid.
+TEST_F(SharedBoardTest, ALockFileReplacedWhileHeldIsSaidByChance) {
+  ASSERT_EQ(::chown(board_.Path().c_str(), kRoot, kUsers), 0);
+  ::chmod(board_.Path().c_str(), 0775);
+  WriteRecord(0, 0664);
+  ASSERT_EQ(::chown(kFile, kRoot, kUsers), 0);
+  const pid_t swapper = ::fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    if (::setgroups(0, nullptr) != 0 ||
+        ::setresgid(kUsers, kUsers, kUsers) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0) {
+      ::_exit(3);
+    }
+    for (int round = 0;; ++round) {
+      ReplaceLockFile(round % 50);
+      ::usleep(20'000);
+    }
+  }
+  std::vector<std::unique_ptr<Line>> lines;
+  for (int i = 0; i < 8; ++i) {
+    lines.push_back(std::make_unique<Line>(kRoot, 40));
+    lines.back()->Start();
+  }
+  long saved = 0, said = 0; // said: that the lock file was replaced
+  std::vector<std::string> plain;
+  for (auto &line : lines) {
+    for (const Shown &shown : line->Wait()) {
+      saved += shown.caption.find("count saved") != std::string::npos ||
+               shown.caption == "Dorvane";
+      said += shown.caption.find("it was replaced while this call held it") !=
+              std::string::npos;
+      if (shown.caption == "Dorvane") {
+        plain.push_back(shown.count);
+      }
+    }
+  }
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  const long lost = saved - Count();
+  const std::size_t twice =
+      plain.size() - std::set<std::string>(plain.begin(), plain.end()).size();
+  EXPECT_TRUE((lost == 0 && twice == 0) || said > 0)
+      << lost << " counts lost and " << twice
+      << " shown twice, and no call said the lock file was replaced";
 }
 
 TEST_F(SharedBoardTest, ALockFileWithAnotherNameIsNotTaken) {
