@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "tools/hosting/number_option.h"
-#include "tools/hosting/usage_words.h"
+#include "quoting/quoting.h"
 #include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/option_rows.h"
+#include "tools/ventrik-host/usage_words.h"
 
 namespace ventrik_host {
 namespace {
@@ -90,7 +91,7 @@ int RunCommandLine(int argc, char **argv, std::vector<Command> &commands) {
   std::vector<CLI::App *> subs;
   for (Command &command : commands) {
     CLI::App *sub = app.add_subcommand(command.name, command.summary);
-    hosting::AddOptionRows(*sub, command.options);
+    AddOptionRows(*sub, command.options);
     if (command.takes_anything) {
       sub->allow_extras();
     }
@@ -132,7 +133,7 @@ int RunCommandLine(int argc, char **argv, std::vector<Command> &commands) {
       // The command is named already: its words are said from within it.
       const CLI::App &said_by =
           app.get_subcommands().empty() ? app : *app.get_subcommands().front();
-      std::cerr << command << ": " << hosting::UsageWords(e, said_by, "command")
+      std::cerr << command << ": " << UsageWords(e, said_by, "command")
                 << "\nRun " << command << " --help for more.\n";
     }
     return ToInt(ExitStatus::kBadUsage);

@@ -1,27 +1,20 @@
-// Option lists (option_list.h) handed to the command-line library: the one
-// place that turns a row into the library's option.  Only the files that
-// build a command line include it; everything else describes its options
-// as rows.
+// Option rows (tools/hosting/option_list.h) handed to the command-line
+// library: the one place that turns a row into the library's option.  Only
+// command_line.cpp and usage_words.cpp include the library.
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "quoting/quoting.h"
-#include "standins/tarselw/stand_in_host.h"
-#include "tools/hosting/caller_options.h"
 #include "tools/hosting/option_list.h"
 
-namespace hosting {
-
-using quoting::QuotedPrefix;
+namespace ventrik_host {
 
 // Adds `row` to `app`: a refused value is the library's validation error,
 // which names the option.  A later value of an option given twice wins,
 // unless the row is repeated.
-inline CLI::Option *AddOptionRow(CLI::App &app, const OptionRow &row) {
+inline CLI::Option *AddOptionRow(CLI::App &app, const hosting::OptionRow &row) {
   auto take = [take = row.take, name = row.Name()](const std::string &text) {
     if (std::string why = take(text); !why.empty()) {
       throw CLI::ValidationError(name, why);
@@ -63,28 +56,10 @@ inline CLI::Option *AddOptionRow(CLI::App &app, const OptionRow &row) {
   return option;
 }
 
-inline void AddOptionRows(CLI::App &app, const OptionList &list) {
-  for (const OptionRow &row : list.Rows()) {
+inline void AddOptionRows(CLI::App &app, const hosting::OptionList &list) {
+  for (const hosting::OptionRow &row : list.Rows()) {
     AddOptionRow(app, row);
   }
 }
 
-// One whole-number option or positional (option_list.h's Number).
-template <class Target>
-CLI::Option *AddNumberOption(CLI::App &app, const std::string &names,
-                             Target &target, std::int64_t least,
-                             std::int64_t most, const std::string &help) {
-  OptionList list;
-  list.Number(names, target, least, most, help);
-  return AddOptionRow(app, list.Rows().front());
-}
-
-inline void AddCallerOptions(CLI::App &app, CallerOptions &options,
-                             const std::string &group = {},
-                             const tarselw::UserRecord &unnamed = {}) {
-  OptionList list;
-  AddCallerOptions(list, options, group, unnamed);
-  AddOptionRows(app, list);
-}
-
-} // namespace hosting
+} // namespace ventrik_host

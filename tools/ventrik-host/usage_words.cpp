@@ -1,12 +1,14 @@
 // A command line's faults in the program's own words.
-#include "tools/hosting/usage_words.h"
+#include "tools/ventrik-host/usage_words.h"
 
 #include <regex>
 #include <vector>
 
-#include "tools/hosting/number_option.h"
+#include "quoting/quoting.h"
 
-namespace hosting {
+namespace ventrik_host {
+
+using quoting::QuotedPrefix;
 namespace {
 
 // The command that was being parsed: the deepest one given.
@@ -63,4 +65,4 @@ std::string UsageWords(const CLI::ParseError &error, const CLI::App &app,
   return where + text;
 }
 
-} // namespace hosting
+} // namespace ventrik_host
