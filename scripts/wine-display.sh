@@ -60,6 +60,10 @@ wine_display_start() {
   wine_prefix_fonts
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
     >>"$scratch/wineboot.log" 2>&1
+  # With no window manager Wine manages its windows itself: the window it
+  # activates gets the X server's keyboard focus, as on a desktop.
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+    >>"$scratch/wineboot.log" 2>&1
 }
 
 # Wine's own fonts (Debian's fonts-wine) in the prefix's font folder: a

@@ -209,6 +209,9 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
     if (run.options->press_after_ms) {
       ::SetTimer(dialog, kPressTimer, *run.options->press_after_ms, nullptr);
     }
+    // In front before it is shown, so that its activation draws the
+    // caption active.
+    ::SetForegroundWindow(dialog);
     ::PostMessageW(dialog, kComeForward, 0, 0);
     if (HWND focus = FirstFocus(dialog, *run.layout)) {
       if (IsPushButton(dialog, focus)) {

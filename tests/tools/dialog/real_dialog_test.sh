@@ -2,18 +2,23 @@
 # A module's window shown by the Windows build of the host program as a
 # real dialog, under Wine on a virtual X display of the test's own, and
 # checked as the system drew it:
-#   - every control where its dialog units mapped with the dialog's base
-#     units put it, each text fitting its control;
+#   - drawn in the dialog font (a fallback face fails, saying so), every
+#     control where its dialog units mapped with the dialog's base units
+#     put it, each text fitting its control;
 #   - in a screenshot, ink inside each text's rectangle and none at its
 #     right edge (no text cut), the button's border where its rectangle
 #     says and nothing just outside it;
-#   - the SVG picture's rectangles the same dialog units, at the picture's
-#     base units;
-#   - Enter, posted as a key, ends the dialog with the default button's id.
+#   - the SVG picture the same window: its size, and every control's
+#     rectangle, text size (within a pixel) and fit;
+#   - the window active (its caption drawn so) with the keyboard focus:
+#     Enter, typed through the X server, ends the dialog with the default
+#     button's id.
+# With a code page, the board's name and the last caller are not ASCII,
+# and the caption and the texts the system drew must read as typed.
 # Skipped (status 77), saying why, only where no X server can be started.
-# Usage: real_dialog_test.sh WINE HOST.exe MODULE.dll TITLE SCRATCH-PARENT
+# Usage: real_dialog_test.sh WINE HOST.exe MODULE.dll TITLE SCRATCH-PARENT [CODE-PAGE]
 set -euo pipefail
-wine=$1 host=$2 module=$3 title=$4 parent=$5
+wine=$1 host=$2 module=$3 title=$4 parent=$5 code_page=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../scripts/wine-display.sh"
 
@@ -45,10 +50,21 @@ if ! wine_display_start "$wine" "$scratch"; then
 fi
 
 mkdir "$scratch/board"
-printf '41,"Caller A"' >"$scratch/board/call_cnt.cfg"
+board=() last='Caller A'
+if [ -n "$code_page" ]; then
+  last='Zoë Ångström'
+  board=(--codepage "$code_page" --system-name 'Café Noël')
+  iconv_name=CP$code_page
+  [ "$code_page" = UTF-8 ] && iconv_name=UTF-8
+  printf '41,"%s"' "$last" | iconv -f UTF-8 -t "$iconv_name" \
+    >"$scratch/board/call_cnt.cfg"
+else
+  printf '41,"%s"' "$last" >"$scratch/board/call_cnt.cfg"
+fi
 "$wine" "$host" call "$module" --dir "$scratch/board" --window dialog \
   --report-dialog "$scratch/report.json" --picture "$scratch/window.svg" \
-  --first Ann --last Lee --handle alee >"$scratch/out" 2>"$scratch/err" &
+  "${board[@]}" --first Ann --last Lee --handle alee \
+  >"$scratch/out" 2>"$scratch/err" &
 host_pid=$!
 
 window=
@@ -61,7 +77,19 @@ done
 [ -n "$window" ] || fail "no window titled \"$title...\" in two minutes"
 wine_display_wait_drawn "$scratch/shot.png"
 
-xdotool key --window "$window" Return 2>/dev/null
+# The caption as drawn: an inactive one is grey, an active one is not.
+read -r wx wy ww < <(xdotool getwindowgeometry --shell "$window" |
+  awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} END{print x, y, w}')
+caption=$(convert "$scratch/shot.png" -crop "$((ww / 2))x4+$((wx + 8))+$((wy + 6))" \
+  +repage -scale 1x1! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
+read -r cr cg cb <<<"$caption"
+[ "$cr" != "$cg" ] || [ "$cg" != "$cb" ] ||
+  fail "the caption is drawn inactive (grey: $caption): the window came up without activation"
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] ||
+  fail "the window has not the keyboard focus"
+
+# A key typed as a person types it: to the window with the focus.
+xdotool key Return 2>/dev/null
 for _ in $(seq 1 1200); do
   kill -0 "$host_pid" 2>/dev/null || break
   sleep 0.1
@@ -75,6 +103,14 @@ host_pid=
 report=$scratch/report.json
 q() { jq -r "$@" "$report"; }
 [ "$(q '.windows | length')" = 1 ] || fail "not one window reported"
+[ "$(q '.windows[0].font')" = "MS Sans Serif" ] ||
+  fail "the dialog was drawn in $(q '.windows[0].font'), not MS Sans Serif (is fonts-wine installed?)"
+if [ -n "$code_page" ]; then
+  [ "$(q '.windows[0].title')" = "Welcome to Café Noël" ] ||
+    fail "the caption reads $(q -c '.windows[0].title')"
+  [ "$(q '.windows[0].controls[] | select(.item == 9) | .text')" = "$last" ] ||
+    fail "the last caller reads $(q -c '.windows[0].controls[] | select(.item == 9) | .text')"
+fi
 [ "$(q -c '.windows[0].ended')" = '{"by":"button","id":1}' ] ||
   fail "the dialog did not end with button 1: $(q -c '.windows[0].ended')"
 grep -q "pressed the button 1; PLUGBUTTON answered 1, PLUGDIALOG answered" \
@@ -120,17 +156,27 @@ while read -r item class text l t r b; do
   fi
 done < <(q '.windows[0].controls[] | "\(.item) \(.class) \(if .text == "" then "no" else "yes" end) \(.placed | map(tostring) | join(" "))"')
 
-# The picture: the same units, at the picture's base units.
-picture=$(grep -o '<rect [^>]*class="control"[^>]*>' "$scratch/window.svg" |
-  sed -E 's/.*x="([0-9-]+)" y="([0-9-]+)" width="([0-9]+)" height="([0-9]+)".*data-item="([0-9]+)".*/\5 \1 \2 \3 \4/' |
+# The picture: the same window, the same rectangles, the same texts'
+# sizes (within a pixel) and the same fits.
+svg=$scratch/window.svg
+read -r sw sh < <(sed -nE 's/^<svg [^>]*width="([0-9]+)" height="([0-9]+)".*/\1 \2/p' "$svg")
+[ "$sw $sh" = "$(q '.windows[0].window | "\(.[2] - .[0]) \(.[3] - .[1])"')" ] ||
+  fail "the picture is $sw x $sh, the window $(q -c '.windows[0].window')"
+picture=$(grep -o '<rect [^>]*class="control"[^>]*>' "$svg" |
+  sed -E 's/.*x="([0-9-]+)" y="([0-9-]+)" width="([0-9]+)" height="([0-9]+)".*data-item="([0-9]+)".*data-fits="([a-z]+)" data-text-size="([0-9]+) ([0-9]+)".*/\5 \1 \2 \3 \4 \6 \7 \8/' |
   sort -n)
-expected=$(q "$jq_map"' .windows[0].controls | sort_by(.item)[]
-             | pixels(.units; [6, 13]) as $p
-             | "\(.item) \($p[0]) \($p[1]) \($p[2] - $p[0]) \($p[3] - $p[1])"')
-[ "$picture" = "$expected" ] ||
-  fail "the picture's rectangles differ from the dialog's units:
+drawn=$(q '.windows[0].controls | sort_by(.item)[]
+           | "\(.item) \(.placed[0]) \(.placed[1]) \(.placed[2] - .placed[0]) \(.placed[3] - .placed[1]) \(if .fits then "yes" else "no" end) \(.text_size[0]) \(.text_size[1])"')
+differ=$(paste -d' ' <(echo "$picture") <(echo "$drawn") | awk '
+  { d = $7 - $15; if (d < 0) d = -d; e = $8 - $16; if (e < 0) e = -e
+    if ($1 != $9 || $2 != $10 || $3 != $11 || $4 != $12 || $5 != $13 ||
+        $6 != $14 || d > 1 || e > 1) print }')
+[ -z "$differ" ] && [ "$(echo "$picture" | wc -l)" = "$(echo "$drawn" | wc -l)" ] ||
+  fail "the picture and the dialog differ (item x y w h fits text-size; picture, then dialog):
+$differ
+--- picture:
 $picture
---- expected:
-$expected"
+--- dialog:
+$drawn"
 
-echo "the dialog \"$title...\" drawn as its units say, ended by Enter"
+echo "the dialog \"$title...\"${code_page:+ ($code_page)} drawn as its units and the picture say, active, ended by Enter"
