@@ -105,15 +105,21 @@ public:
 
 private:
   // A path made afresh meets the faults before its presses again: each is
-  // told once.
+  // told once.  Past a few hundred the rest are only counted, so memory
+  // stays bounded however many items a module adds.
   void Fault(const std::string &what) {
-    if (!told_.insert(what).second) {
+    if (told_.contains(what)) {
       return;
+    }
+    if (told_.size() < kRemembered) {
+      told_.insert(what);
     }
     if (++faults_ <= static_cast<int>(kShownFindings)) {
       run_.Fail(what);
     }
   }
+
+  static constexpr std::size_t kRemembered = 256;
 
   CheckRun &run_;
   std::string request_;
