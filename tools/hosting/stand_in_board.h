@@ -43,6 +43,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/broadcast_message.h"
@@ -78,8 +79,26 @@ struct BoardStep {
 };
 
 // Makes a step's call (nothing for kOpened and kClosing) and answers its
-// result, 0 where it has none.
-using TakeStep = std::function<unsigned()>;
+// result, 0 where it has none.  It refers to the board's own call and is
+// valid while the hook runs: a full board takes hundreds of steps a call,
+// and a copy of each would cost more than the step.
+class TakeStep {
+public:
+  template <class Call>
+  requires(!std::is_same_v<std::remove_cvref_t<Call>, TakeStep>)
+      TakeStep(Call &&call)
+  noexcept
+      : call_(&call), take_([](const void *call) {
+          return static_cast<unsigned>(
+              (*static_cast<std::remove_reference_t<Call> *>(
+                  const_cast<void *>(call)))());
+        }) {}
+  unsigned operator()() const { return take_(call_); }
+
+private:
+  const void *call_;
+  unsigned (*take_)(const void *);
+};
 
 // What PLUGTYPE made of an arrival.
 struct Arrival {
