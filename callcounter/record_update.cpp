@@ -192,6 +192,10 @@ void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
       break;
     }
     lock_ = lock_file_.file;
+    error = JudgeBeforeWait();
+    if (error != files::Error::kNone) {
+      break;
+    }
     error = Lock(lock_, files::LockKind::kExclusive);
     if (error == files::Error::kNone) {
       // Replaced or removed while this caller waited: the lock that counts
@@ -248,34 +252,60 @@ files::Error RecordUpdate::KeepOutOtherWriters(std::string &lock_problem) {
   return files::Error::kNone;
 }
 
+// A lock file no one trusted made is judged before its wait: whoever made
+// it may hold it for good.  This process's own passes at once; another
+// user's is judged beside the record as it stands (a link is judged only
+// once it is followed, after the wait).
+files::Error RecordUpdate::JudgeBeforeWait() {
+  if (lock_file_.links == 1 && lock_file_.owner == self_.user) {
+    return files::Error::kNone;
+  }
+  files::OpenFile record;
+  const files::Error opened = fs_.Open(place_, place_.name, record);
+  if (opened == files::Error::kIsLink) {
+    return files::Error::kNone;
+  }
+  const files::Error judged = JudgeLockFile(record);
+  if (opened == files::Error::kNone) {
+    fs_.Close(record.file);
+  }
+  return judged;
+}
+
+files::Error RecordUpdate::TrustLockFile() {
+  const files::Error judged = JudgeLockFile(record_);
+  if (judged == files::Error::kNone) {
+    ShareLockFile();
+  }
+  return judged;
+}
+
 // A lock file is trusted as the rule for links has it: another user's is
 // taken only from one who could write the record or replace the lock
 // file anyway: the record's owner, the directory's owner, anyone when the
 // record is anyone's to write, and a member of the record's group (the
 // lock file's group is the record's) when the record is the group's to
 // write, in a directory that not anyone may write.
-files::Error RecordUpdate::TrustLockFile() {
+files::Error RecordUpdate::JudgeLockFile(const files::OpenFile &record_file) {
   if (lock_file_.links != 1) {
     return files::Error::kHardLinked;
   }
   const std::uint32_t owner = lock_file_.owner;
-  const bool record = record_.file != files::kNoFile;
-  if (owner == self_.user || (record && owner == record_.owner) ||
-      (record && (record_.mode & 0002) != 0)) {
-    ShareLockFile();
+  const bool record = record_file.file != files::kNoFile;
+  if (owner == self_.user || (record && owner == record_file.owner) ||
+      (record && (record_file.mode & 0002) != 0)) {
     return files::Error::kNone;
   }
   files::OpenFile directory;
   if (fs_.DescribeDirectory(place_, directory) != files::Error::kNone) {
     return files::Error::kOtherOwner;
   }
-  const bool group_writer = record && (record_.mode & 0020) != 0 &&
-                            lock_file_.group == record_.group &&
+  const bool group_writer = record && (record_file.mode & 0020) != 0 &&
+                            lock_file_.group == record_file.group &&
                             (directory.mode & 0002) == 0;
   if (owner != directory.owner && !group_writer) {
     return files::Error::kOtherOwner;
   }
-  ShareLockFile();
   return files::Error::kNone;
 }
 

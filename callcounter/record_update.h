@@ -71,7 +71,9 @@ private:
   files::Error LockAndOpen(bool &directory_read_only);
   void TakeLock(bool &directory_read_only, std::string &problem);
   files::Error KeepOutOtherWriters(std::string &lock_problem);
+  files::Error JudgeBeforeWait();
   files::Error TrustLockFile();
+  files::Error JudgeLockFile(const files::OpenFile &record_file);
   void ShareLockFile();
   files::Error Lock(files::Handle file, files::LockKind kind);
   void ReadLine();

@@ -149,6 +149,41 @@ TEST_F(CallCounterLockTest,
   EXPECT_EQ(host().Caption(slot_), "Dorvane");
 }
 
+// A lock file that no one trusted made is judged before its wait: another
+// user who planted it and holds it, or who linked it elsewhere, costs the
+// call no wait (the wait, longer than any test, would hang it).
+TEST_F(CallCounterLockTest, AnUntrustedLockFileIsJudgedBeforeItsWait) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "another user's lock file needs root to make";
+  }
+  RecordLockWait() = 24h;
+  struct Planted {
+    const char *what;
+    bool other_owner, other_link;
+  };
+  for (const Planted planted : {Planted{"another user's", true, false},
+                                Planted{"hard-linked", false, true}}) {
+    const int held = HoldLock();
+    if (planted.other_owner) {
+      ASSERT_EQ(::fchown(held, 65534, 65534), 0);
+    }
+    if (planted.other_link) {
+      ASSERT_EQ(::link(kLock, "elsewhere"), 0);
+    }
+    EXPECT_EQ(PLUGPROCESS(slot_), 0) << planted.what;
+    EXPECT_EQ(BoardDirectory::Read(kFile), kOld) << planted.what;
+    EXPECT_EQ(
+        host().Caption(slot_),
+        std::string("Dorvane: call count not saved: call_cnt.cfg.lock: ") +
+            (planted.other_owner ? "it belongs to another user"
+                                 : "it has other hard links"))
+        << planted.what;
+    ::close(held);
+    ::unlink(kLock);
+    ::unlink("elsewhere");
+  }
+}
+
 // A holder killed with SIGKILL lets go at once: the next call does not
 // wait for it (the wait, longer than any test, would hang it).
 TEST_F(CallCounterLockTest, AKilledHolderLetsGoAtOnce) {
