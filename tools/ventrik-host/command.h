@@ -33,6 +33,7 @@ Command SessionCommand();
 Command VersionCommand();
 Command NewCommand();
 Command CheckShareCommand();
+Command PrepareBoardCommand();
 
 // Every command, in the order the help lists them.
 std::vector<Command> Commands();

@@ -12,6 +12,7 @@ std::vector<Command> Commands() {
   commands.push_back(VersionCommand());
   commands.push_back(NewCommand());
   commands.push_back(CheckShareCommand());
+  commands.push_back(PrepareBoardCommand());
   return commands;
 }
 

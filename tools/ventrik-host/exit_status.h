@@ -31,7 +31,8 @@ inline constexpr char kExitStatusTable[] =
 inline std::string ExitStatusTable(std::string_view command) {
   const bool saves_a_count = command != "validate" && command != "version" &&
                              command != "probe" && command != "new" &&
-                             command != "check-share";
+                             command != "check-share" &&
+                             command != "prepare-board";
   std::string table = kExitStatusTable;
   if (!saves_a_count) {
     table.erase(table.rfind("\n  4  "));

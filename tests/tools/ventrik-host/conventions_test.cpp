@@ -60,6 +60,7 @@ TEST_F(HostProgramTest, EveryCommandKeepsTheExitStatusTable) {
       {"session -e 'call 1' --dir " + In("file"), 3,
        "cannot work in the board directory"},
       {"check-share " + In("nosuch"), 3, "no directory"},
+      {"prepare-board " + In("nosuch"), 3, "no directory"},
       {"version " + In("text.so"), 1, "has no version resource"},
       {"probe " + In("text.so"), 1, "cannot use the module"},
   };
@@ -203,7 +204,8 @@ TEST_F(HostProgramTest, EveryHelpEndsWithItsOwnStatuses) {
                {"probe", false},
                {"validate", false},
                {"version", false},
-               {"check-share", false}};
+               {"check-share", false},
+               {"prepare-board", false}};
   for (const auto &c : cases) {
     const std::string command = c.command;
     for (const std::string &asked :

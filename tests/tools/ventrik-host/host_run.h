@@ -32,9 +32,12 @@ inline std::string ShellWord(const std::string &text) {
   return out + "'";
 }
 
-// `arguments` are shell words; standard input is empty.
-inline HostRun Host(const std::string &arguments) {
-  const std::string command = std::string(VENTRIK_BUILD_DIR) +
+// `arguments` are shell words; standard input is empty.  A `runner`
+// (shell words too) runs the program, as `setpriv ...` does.
+inline HostRun Host(const std::string &arguments,
+                    const std::string &runner = "") {
+  const std::string command = (runner.empty() ? "" : runner + " ") +
+                              std::string(VENTRIK_BUILD_DIR) +
                               "/ventrik-host " + arguments + " </dev/null 2>&1";
   FILE *pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) {

@@ -81,8 +81,9 @@ TEST(ManualPage, NamesEveryOptionOfEveryCommandsHelp) {
       Slurp(std::string(VENTRIK_BUILD_DIR) + "/ventrik-host.1");
   ASSERT_FALSE(page.empty());
   const std::map<std::string, Names> sections = PageNames(page);
-  const std::string commands[] = {"call",    "probe", "validate",   "session",
-                                  "version", "new",   "check-share"};
+  const std::string commands[] = {"call",        "probe",        "validate",
+                                  "session",     "version",      "new",
+                                  "check-share", "prepare-board"};
   EXPECT_EQ(sections.size(), std::size(commands));
   for (const std::string &command : commands) {
     SCOPED_TRACE(command);
