@@ -83,7 +83,8 @@ void HearTheOthers(ShareScratch &scratch, const CheckShareOptions &options,
   }
   for (const std::string &verdict : scratch.Marks("verdict")) {
     const std::size_t dash = verdict.rfind('-');
-    if (verdict.compare(dash + 1, std::string::npos, "unfit") == 0) {
+    if (verdict.compare(dash + 1, std::string::npos, "unfit") == 0 &&
+        verdict.compare(0, dash, scratch.Me()) != 0) {
       report.Fail(ShareCheck::kOtherHosts,
                   verdict.substr(0, dash) + " found the share NOT fit");
     }

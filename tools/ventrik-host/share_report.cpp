@@ -33,8 +33,10 @@ const CheckRow kChecks[] = {
      "its own output"},
     {ShareCheck::kUpdates, "record updates under the lock", false, kNoCaching},
     {ShareCheck::kLockBetweenHosts, "a lock between hosts", true,
-     "locks that reach the server: NFSv4, or NFSv3 with lockd and statd; "
-     "never nolock, local_lock or nobrl"},
+     "locks that reach the server (NFSv4, or NFSv3 with lockd and statd; "
+     "never nolock, local_lock or nobrl), and no name cached from before "
+     "the lock (GlusterFS --entry-timeout=0, NFS lookupcache=none, SMB "
+     "actimeo=0)"},
     {ShareCheck::kLatestRecord, "the latest record after taking the lock",
      false, kNoCaching},
     {ShareCheck::kOtherHosts, "every other host's verdict", true,

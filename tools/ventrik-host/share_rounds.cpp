@@ -163,7 +163,9 @@ RoundsSeen RunRounds(ShareScratch &scratch, unsigned rounds, unsigned hosts,
     report.Fail(ShareCheck::kLockBetweenHosts,
                 std::to_string(seen.overlaps) + " of " +
                     std::to_string(seen.saved) +
-                    " rounds found another holder inside the lock");
+                    " rounds found the mark of another holder inside the "
+                    "lock: the lock does not hold between hosts, or a "
+                    "client still saw the mark its holder had removed");
   }
   if (seen.older_than_own > 0) {
     report.Fail(ShareCheck::kLatestRecord,

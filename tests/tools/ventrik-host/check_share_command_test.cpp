@@ -100,6 +100,9 @@ TEST_F(CheckShareCommandTest, AnotherHostThatStopsOrFailsMakesItUnfit) {
     const HostRun done = run.get();
     EXPECT_EQ(done.status, 1) << c.what << ": " << done.output;
     EXPECT_THAT(done.output, HasSubstr(c.said)) << c.what;
+    EXPECT_EQ(done.output.find("found the share NOT fit"),
+              done.output.rfind("found the share NOT fit"))
+        << c.what << ": only the other host's verdict is heard";
     EXPECT_THAT(done.output, HasSubstr("NOT fit for a board")) << c.what;
     EXPECT_THAT(done.output,
                 HasSubstr("\"A board directory shared between machines\""))
