@@ -7,12 +7,18 @@
 # name (and process-id space), as two machines would.
 #
 # With the settings the README gives, every call is counted once and every
-# count shown once; a lock holder killed with SIGKILL, a client killed and
-# a link cut for 15 s cost no count twice, every failed call says why, and
-# the next clean call counts on.  With GlusterFS's default caching,
-# check-share finds the share unfit, and the counts of a run are printed.
+# count shown once.  Each fault is made at the moment it is about, a writer
+# stopped by a hook (FAULT-HOOK, preloaded) with its new file written and
+# the lock held, just before its rename: a writer killed there leaves the
+# record as it was; a client killed there lets the other client save every
+# call at once; a link cut there keeps the other client's calls out, each
+# saying why, and the writer saves when the link is back.  A lock holder
+# killed with SIGKILL lets the waiting hosts in.  After each, the next
+# clean call on each client counts on.  With GlusterFS's default caching,
+# check-share finds the share unfit on both clients, and every call that
+# did not save says why and shows no count made up.
 #
-# Usage: glusterfs_share_test.sh VENTRIK-HOST LOCK-HOLDER
+# Usage: glusterfs_share_test.sh VENTRIK-HOST LOCK-HOLDER FAULT-HOOK
 # Ends with 77 (skipped) where it cannot run: not root, no /dev/fuse, no
 # GlusterFS.  Everything it makes (namespaces, mounts, processes, files)
 # goes when it ends, on failure too.
@@ -39,8 +45,8 @@ if [ "${1:-}" = "--host" ]; then
   exit 0
 fi
 
-[ $# -eq 2 ] || {
-  echo "usage: $0 VENTRIK-HOST LOCK-HOLDER" >&2
+[ $# -eq 3 ] || {
+  echo "usage: $0 VENTRIK-HOST LOCK-HOLDER FAULT-HOOK" >&2
   exit 2
 }
 [ "$(id -u)" -eq 0 ] || skip "needs root (network namespaces, FUSE mounts)"
@@ -62,6 +68,7 @@ fi
 
 host_program=$(realpath "$1")
 lock_holder=$(realpath "$2")
+fault_hook=$(realpath "$3")
 self=$(realpath "$0")
 work=$(mktemp -d "${TMPDIR:-/tmp}/ventrik-share.XXXXXX")
 ns=vshare$$
@@ -207,14 +214,16 @@ unmount_client() {
 # --- hosts and what they showed ---------------------------------------------
 run=0
 declare -a host_pids=()
-# start_hosts RUN HOSTS CALLS: HOSTS hosts of CALLS calls each, odd ones
-# through client 1 under this machine's name, even ones through client 2
-# under another host name and in a process-id space of their own.
+# start_hosts RUN HOSTS CALLS [CLIENT]: HOSTS hosts of CALLS calls each,
+# odd ones through client 1 under this machine's name, even ones through
+# client 2 under another host name and in a process-id space of their own;
+# all through CLIENT when one is named.
 start_hosts() {
-  local n
+  local n client
   host_pids=()
   for n in $(seq "$2"); do
-    if [ $((n % 2)) -eq 1 ]; then
+    client=${4:-$((2 - n % 2))}
+    if [ "$client" -eq 1 ]; then
       "$self" --host - "$host_program" "$work/m1/board" "$3" \
         "$work/out/$1.$n" &
     else
@@ -244,7 +253,7 @@ record_count() { # the count in the record, seen through client $1
 # by two calls that both saved), and prints a line.
 tally() {
   local rc_file base rc
-  saved=0 failed=0 unsaid=0
+  saved=0 failed=0 unsaid=0 madeup=0
   : >"$work/shown"
   for rc_file in "$work/out/$1".*.rc; do
     base=${rc_file%.rc}
@@ -255,16 +264,39 @@ tally() {
     else
       failed=$((failed + 1))
       [ -s "$base.err" ] || unsaid=$((unsaid + 1))
+      # A record that could not be read is no new board.
+      grep -q 'Total Calls : 1\b' "$base.out" && madeup=$((madeup + 1))
       echo "$(basename "$base"): exit $rc: $(head -c 200 "$base.err")" \
         >>"$work/failures-$1"
     fi
   done
   duplicates=$(sort -n "$work/shown" | uniq -d | wc -l)
   echo "   $1: $saved saved, $failed not saved, $duplicates counts shown" \
-    "twice by saved calls, $unsaid failures unsaid"
+    "twice by saved calls, $unsaid failures unsaid, $madeup made-up counts"
   if [ "$failed" -gt 0 ]; then
     head -n 5 "$work/failures-$1" | sed 's/^/     /'
   fi
+}
+# stop_writer CLIENT NAME: one call NAME on CLIENT's board, stopped by the
+# hook with its new file written and the lock held, before its rename; its
+# process id in $writer.
+stop_writer() {
+  rm -f "$work/stopped.pid"
+  VENTRIK_STOP_AT_RENAME="$work/stopped.pid" LD_PRELOAD="$fault_hook" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$host_program" call --dir "$work/m$1/board" --no-wait --first Stopped \
+    --last "$2" >"$work/$2.out" 2>"$work/$2.err" &
+  writer=$!
+  background+=("$writer")
+  for _ in $(seq 200); do
+    [ -s "$work/stopped.pid" ] && break
+    sleep 0.05
+  done
+  [ "$(cat "$work/stopped.pid" 2>/dev/null)" = "$writer" ] ||
+    fail "the writer $2 never came to its rename: $(cat "$work/$2.err")"
+  others=$(ls -A "$work/m$1/board" | grep -v -x -e call_cnt.cfg \
+    -e call_cnt.cfg.lock || true)
+  [ -n "$others" ] || fail "no new file while the writer $2 holds the lock"
 }
 no_leftovers() {
   local left
@@ -347,41 +379,58 @@ tally holder
 no_leftovers 2
 last_count=$((last_count + 20))
 
-step "client 1 killed with SIGKILL while 4 hosts call"
-start_hosts killed 4 10
-sleep 0.5
+step "a writer killed between its new file and its rename"
+stop_writer 1 killed-writer
+kill -KILL "$writer"
+wait "$writer" 2>/dev/null || true
+[ "$(record_count 2)" -eq "$last_count" ] ||
+  fail "the record holds $(record_count 2), not $last_count, after the" \
+    "writer was killed before its rename"
+counts_on "$last_count"
+no_leftovers 1
+echo "   the record kept its count; the next holder removed the new file"
+
+step "client 1 killed while its writer holds the lock; client 2 calls on"
+stop_writer 1 orphan-writer
 kill -KILL "$(cat "$work/client1.pid")"
-wait_hosts
-tally killed
-[ "$duplicates" -eq 0 ] || fail "counts shown twice"
-[ "$unsaid" -eq 0 ] || fail "failures that said nothing"
-now=$(record_count 2)
-[ "$now" -ge $((last_count + saved)) ] &&
-  [ "$now" -le $((last_count + saved + failed)) ] ||
-  fail "the record holds $now after $saved saved calls from $last_count"
+"$self" --host - "$host_program" "$work/m2/board" 10 "$work/out/alone.2"
+tally alone
+[ "$saved" -eq 10 ] ||
+  fail "client 2 saved $saved of 10 calls while client 1 was dead"
+[ "$(sort -n "$work/shown" | uniq | tr '\n' ' ')" = \
+  "$(seq -s ' ' $((last_count + 1)) $((last_count + 10))) " ] ||
+  fail "client 2 did not show $((last_count + 1)) to $((last_count + 10))"
+[ "$(record_count 2)" -eq $((last_count + 10)) ] ||
+  fail "the record holds $(record_count 2), not $((last_count + 10))"
+kill -KILL "$writer"
+wait "$writer" 2>/dev/null || true
 unmount_client 1
 mount_client 1 documented
-counts_on "$now"
-# A writer killed with its client may leave its new file: the name it
-# logged in the lock file may not have reached the server.
-left=$(ls -A "$work/m1/board" | grep -c '\.tmp' || true)
-echo "   $left new file(s) of killed writers left in the board directory"
+counts_on $((last_count + 10))
+no_leftovers 2
 
-step "the link of client 1 cut for 15 s while 4 hosts call"
-start_hosts cut 4 10
-sleep 0.5
+step "the link of client 1 cut while its writer holds the lock"
+stop_writer 1 cut-writer
 ip -n "$ns-c1" link set eth0 down
-sleep 15
-ip -n "$ns-c1" link set eth0 up
+start_hosts cut 4 1 2
 wait_hosts
 tally cut
-[ "$duplicates" -eq 0 ] || fail "counts shown twice"
-[ "$unsaid" -eq 0 ] || fail "failures that said nothing"
-now=$(record_count 2)
-[ "$now" -ge $((last_count + saved)) ] &&
-  [ "$now" -le $((last_count + saved + failed)) ] ||
-  fail "the record holds $now after $saved saved calls from $last_count"
-counts_on "$now"
+ip -n "$ns-c1" link set eth0 up
+kill -CONT "$writer"
+writer_rc=0
+wait "$writer" || writer_rc=$?
+[ "$saved" -eq 0 ] && [ "$unsaid" -eq 0 ] ||
+  fail "client 2's calls while the lock was held: $saved saved," \
+    "$unsaid failures unsaid"
+grep -q "held the lock too long" "$work/out/cut".*.err ||
+  fail "client 2's calls did not say the lock was held"
+[ "$writer_rc" -eq 0 ] && grep -q "Total Calls : $((last_count + 1))\b" \
+  "$work/cut-writer.out" ||
+  fail "the writer did not save $((last_count + 1)) once the link was back" \
+    "(exit $writer_rc): $(cat "$work/cut-writer.err")"
+echo "   client 2's calls waited and said so; the writer saved" \
+  "$((last_count + 1)) once the link was back"
+counts_on $((last_count + 1))
 no_leftovers 2
 
 # --- GlusterFS's default caching --------------------------------------------
@@ -394,11 +443,12 @@ mount_client 2 default
 step "check-share on both clients, default caching"
 statuses=$(check_share_pair)
 sed 's/^/   /' "$work/cs1.out" "$work/cs2.out"
-case "$statuses" in
-*1*) grep -q "NOT fit for a board" "$work/cs1.out" "$work/cs2.out" ;;
-*) false ;;
-esac || fail "check-share did not find the default caching unfit" \
-  "($statuses): $(cat "$work/cs1.out" "$work/cs2.out")"
+# A host that fails makes the other one's verdict NOT fit too.
+[ "$statuses" = "1 1" ] &&
+  grep -q "NOT fit for a board" "$work/cs1.out" &&
+  grep -q "NOT fit for a board" "$work/cs2.out" ||
+  fail "check-share did not find the default caching unfit on both" \
+    "clients ($statuses): $(cat "$work/cs1.out" "$work/cs2.out")"
 
 step "8 hosts of 25 calls, default caching"
 before=$(record_count 1)
@@ -408,6 +458,8 @@ tally cached
 after=$(record_count 1)
 echo "   the record went from $before to $after: $((after - before))" \
   "counted for $saved calls that said they saved"
+[ "$unsaid" -eq 0 ] || fail "$unsaid failures said nothing"
+[ "$madeup" -eq 0 ] || fail "$madeup calls not saved showed a count of 1"
 no_leftovers 1
 
 step "passed"
