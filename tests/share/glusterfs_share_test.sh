@@ -13,8 +13,9 @@
 # record as it was; a client killed there lets the other client save every
 # call at once; a link cut there keeps the other client's calls out, each
 # saying why, and the writer saves when the link is back.  A lock holder
-# killed with SIGKILL lets the waiting hosts in.  After each, the next
-# clean call on each client counts on.  With GlusterFS's default caching,
+# killed with SIGKILL lets the waiting hosts in.  On a replica volume of
+# two bricks, one brick killed while hosts call costs no call.  After each,
+# the next clean call on each client counts on.  With GlusterFS's default caching,
 # check-share finds the share unfit on both clients, and every call that
 # did not save says why and shows no count made up.
 #
@@ -433,9 +434,40 @@ echo "   client 2's calls waited and said so; the writer saved" \
 counts_on $((last_count + 1))
 no_leftovers 2
 
-# --- GlusterFS's default caching --------------------------------------------
+# --- a replica volume, one of its bricks killed ------------------------------
+step "a replica volume: a brick killed while 4 hosts call"
 unmount_client 1
 unmount_client 2
+plain_volume=$volume
+volume=ventrik-replica
+mkdir -p "$work/replica1" "$work/replica2"
+on_server volume create "$volume" replica 2 \
+  "$server_address:$work/replica1" "$server_address:$work/replica2" force ||
+  fail "volume create (replica)"
+on_server volume start "$volume" || fail "volume start (replica)"
+set_volume_caching documented
+mount_client 1 documented
+mount_client 2 documented
+mkdir "$work/m1/board"
+brick_pid=$(nsenter -t "$glusterd_pid" -m -n gluster --mode=script volume \
+  status "$volume" "$server_address:$work/replica2" --xml 2>/dev/null |
+  sed -n 's:.*<pid>\([0-9]*\)</pid>.*:\1:p' | head -n 1)
+[ -n "$brick_pid" ] || fail "no process of the second brick"
+start_hosts replica 4 10
+sleep 1
+kill -KILL "$brick_pid"
+wait_hosts
+tally replica
+[ "$saved" -eq 40 ] || fail "$failed of 40 calls not saved with a brick gone"
+[ "$duplicates" -eq 0 ] || fail "counts shown twice"
+[ "$(record_count 2)" -eq 40 ] || fail "the record holds $(record_count 2)"
+counts_on 40
+no_leftovers 1
+unmount_client 1
+unmount_client 2
+volume=$plain_volume
+
+# --- GlusterFS's default caching --------------------------------------------
 set_volume_caching default
 mount_client 1 default
 mount_client 2 default
