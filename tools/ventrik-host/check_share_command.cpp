@@ -14,6 +14,7 @@
 
 #include "platform/files/platform_file_system.h"
 #include "tools/hosting/terminal_text.h"
+#include "tools/ventrik-host/board_lock_note.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
@@ -117,6 +118,11 @@ int RunCheckShare(const CheckShareOptions &options) {
   }
   std::cout << ":\n";
   report.Print(std::cout, options.hosts);
+  if (const std::string note =
+          BoardLockNote(files::PlatformFileSystem(), options.directory);
+      !note.empty()) {
+    std::cout << "Note: " << hosting::TerminalText(note) << '\n';
+  }
   scratch.Leave(seen.others_stopped);
   report.PrintVerdict(std::cout, options.directory, options.hosts);
   return ToInt(report.Fit() ? ExitStatus::kDone : ExitStatus::kFailed);

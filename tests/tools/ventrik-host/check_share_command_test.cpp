@@ -59,6 +59,20 @@ TEST_F(CheckShareCommandTest, ALocalDirectoryIsFitAndKeepsNothing) {
   EXPECT_TRUE(fs::is_empty(scratch_.Path()));
 }
 
+// A board's record there without its lock file: the check says how to
+// make it, and says nothing once it is there.
+TEST_F(CheckShareCommandTest, ABoardWithoutItsLockFileIsNoted) {
+  std::ofstream(scratch_.Path() / "call_cnt.cfg") << "41,\"Caller A\"";
+  HostRun run = Host("check-share " + dir_);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("call_cnt.cfg has no call_cnt.cfg.lock"));
+  EXPECT_THAT(run.output, HasSubstr("ventrik-host prepare-board "));
+  std::ofstream(scratch_.Path() / "call_cnt.cfg.lock").flush();
+  run = Host("check-share " + dir_);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, Not(HasSubstr("prepare-board")));
+}
+
 TEST_F(CheckShareCommandTest, TwoHostsAtOnceSeeEachOthersRecords) {
   auto other = std::async(std::launch::async, [&] {
     return Host("check-share --hosts 2 --rounds 50 " + dir_);
