@@ -10,10 +10,10 @@
 namespace dialog {
 namespace {
 
-// One line's width, tabs expanded.
-std::int32_t LineWidth(std::u32string_view line, const TextMeasure &font) {
+// One line's width, tabs expanded, from `x` on.
+std::int32_t LineWidth(std::u32string_view line, const TextMeasure &font,
+                       std::int32_t x = 0) {
   const std::int32_t stop = std::max(1, 8 * font.AverageWidth());
-  std::int32_t x = 0;
   while (true) {
     const std::size_t tab = line.find(U'\t');
     x += font.Width(line.substr(0, tab));
@@ -41,54 +41,55 @@ std::vector<std::u32string_view> Paragraphs(std::u32string_view text) {
   }
 }
 
-std::u32string_view TrimEnd(std::u32string_view s) {
-  while (!s.empty() && s.back() == U' ') {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-// The widths of a paragraph's lines broken between words at `width`.
 struct Line {
   std::u32string_view text;
   std::int32_t width;
 };
 
+// Whether a line may break before text[i]: after blanks, and after a
+// hyphen, where the next word starts.
+bool BreaksBefore(std::u32string_view text, std::size_t i) {
+  return i > 0 && i < text.size() && text[i] != U' ' &&
+         (text[i - 1] == U' ' || text[i - 1] == U'-');
+}
+
+// A paragraph's lines broken at `width`, as the platform's text drawing
+// breaks them: each line ends at the last break that fits, its blanks
+// kept; a word longer than the line is not broken but stands alone, the
+// one blank after it dropped.
 void Wrap(std::u32string_view text, std::int32_t width, const TextMeasure &font,
           std::vector<Line> &lines) {
   // Bounded: every line takes at least one character.
   while (true) {
-    if (LineWidth(TrimEnd(text), font) <= width) {
-      lines.push_back({TrimEnd(text), LineWidth(TrimEnd(text), font)});
+    const std::int32_t whole = LineWidth(text, font);
+    if (whole <= width) {
+      lines.push_back({text, whole});
       return;
     }
-    // The longest run of whole words that fits, the blanks after it
-    // going with it.
-    std::size_t end = 0;
-    for (std::size_t at = text.find(U' '); at != std::u32string_view::npos;
-         at = text.find(U' ', at + 1)) {
-      if (LineWidth(TrimEnd(text.substr(0, at)), font) > width) {
+    // How many characters fit (the font has no kerning: widths add up).
+    std::size_t fit = 0;
+    for (std::int32_t x = 0; fit < text.size(); ++fit) {
+      x = LineWidth(text.substr(fit, 1), font, x);
+      if (x > width) {
         break;
       }
-      end = at;
     }
-    if (end == 0 || TrimEnd(text.substr(0, end)).empty()) {
-      // A word longer than the line breaks where the line ends.
-      end = 1;
-      while (end < text.size() &&
-             LineWidth(text.substr(0, end + 1), font) <= width) {
+    std::size_t end = fit;
+    while (end > 0 && !BreaksBefore(text, end)) {
+      --end;
+    }
+    std::size_t next = end;
+    if (end == 0) {
+      end = std::max<std::size_t>(fit, 1);
+      while (end < text.size() && text[end] != U' ' &&
+             !BreaksBefore(text, end)) {
         ++end;
       }
-      lines.push_back(
-          {text.substr(0, end), LineWidth(text.substr(0, end), font)});
-    } else {
-      const std::u32string_view line = TrimEnd(text.substr(0, end));
-      lines.push_back({line, LineWidth(line, font)});
-      while (end < text.size() && text[end] == U' ') {
-        ++end;
-      }
+      next = end < text.size() && text[end] == U' ' ? end + 1 : end;
     }
-    text.remove_prefix(end);
+    const std::u32string_view line = text.substr(0, end);
+    lines.push_back({line, LineWidth(line, font)});
+    text.remove_prefix(next);
     if (text.empty()) {
       return;
     }

@@ -2,10 +2,11 @@
 // fits: the one rule of the picture, the report, the notes on texts too
 // long and a session's expectations.
 //
-// A static text breaks between words at its width, as the platform's
-// static control draws it (a word longer than a line breaks where the
-// line ends; tabs stop every eight average characters); it fits when
-// its lines are no wider and, stacked, no taller than its rectangle.
+// A static text breaks at its width as the platform's static control
+// draws it: after blanks and hyphens, each line keeping its blanks, a
+// word longer than a line standing alone unbroken; tabs stop every eight
+// average characters.  It fits when its lines are no wider and, stacked,
+// no taller than its rectangle.
 // A button's text is one line per line feed, centred; it fits when it
 // leaves the button's edges (three pixels each side) clear and is no
 // taller than the button.

@@ -17,6 +17,7 @@
 #include "tools/dialog/dialog_report.h"
 #include "tools/dialog/modal_dialog.h"
 #include "tools/dialog/planned_dialog.h"
+#include "tools/dialog/utf8.h"
 #include "tools/hosting/terminal_text.h"
 #include "tools/hosting/window_text.h"
 
@@ -65,7 +66,7 @@ std::vector<std::string> UnfitTexts(const dialog::DrawnDialog &drawn) {
       continue;
     }
     constexpr std::size_t kShown = 24;
-    const std::string text = c.text.substr(0, kShown);
+    const std::string text(dialog::Utf8Prefix(c.text, kShown));
     notes.push_back("item " + std::to_string(c.item + 1) + " (\"" + text +
                     (c.text.size() > kShown ? "...\"" : "\"") +
                     "): its text is " + std::to_string(c.text_width) + " x " +

@@ -14,11 +14,14 @@
 #     Enter, typed through the X server, ends the dialog with the default
 #     button's id.
 # With a code page, the board's name and the last caller are not ASCII,
-# and the caption and the texts the system drew must read as typed.
+# and the caption and the texts the system drew must read as typed; with
+# "long" besides, they are too long for their items, and both the dialog
+# and the picture must say the last caller does not fit.
 # Skipped (status 77), saying why, only where no X server can be started.
-# Usage: real_dialog_test.sh WINE HOST.exe MODULE.dll TITLE SCRATCH-PARENT [CODE-PAGE]
+# Usage: real_dialog_test.sh WINE HOST.exe MODULE.dll TITLE SCRATCH-PARENT
+#          [CODE-PAGE [long]]
 set -euo pipefail
-wine=$1 host=$2 module=$3 title=$4 parent=$5 code_page=${6:-}
+wine=$1 host=$2 module=$3 title=$4 parent=$5 code_page=${6:-} long=${7:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../scripts/wine-display.sh"
 
@@ -52,8 +55,12 @@ fi
 mkdir "$scratch/board"
 board=() last='Caller A'
 if [ -n "$code_page" ]; then
-  last='Zoë Ångström'
-  board=(--codepage "$code_page" --system-name 'Café Noël')
+  last='Zoë Ångström' board_name='Café Noël'
+  if [ "$long" = long ]; then
+    last='Zoë Ångström-Åkesson de la Fontaine, Ödegård & Müller'
+    board_name='Café Noël, the Bulletin Board of Søren Ærø and Friends'
+  fi
+  board=(--codepage "$code_page" --system-name "$board_name")
   iconv_name=CP$code_page
   [ "$code_page" = UTF-8 ] && iconv_name=UTF-8
   printf '41,"%s"' "$last" | iconv -f UTF-8 -t "$iconv_name" \
@@ -106,7 +113,7 @@ q() { jq -r "$@" "$report"; }
 [ "$(q '.windows[0].font')" = "MS Sans Serif" ] ||
   fail "the dialog was drawn in $(q '.windows[0].font'), not MS Sans Serif (is fonts-wine installed?)"
 if [ -n "$code_page" ]; then
-  [ "$(q '.windows[0].title')" = "Welcome to Café Noël" ] ||
+  [ "$(q '.windows[0].title')" = "Welcome to $board_name" ] ||
     fail "the caption reads $(q -c '.windows[0].title')"
   [ "$(q '.windows[0].controls[] | select(.item == 9) | .text')" = "$last" ] ||
     fail "the last caller reads $(q -c '.windows[0].controls[] | select(.item == 9) | .text')"
@@ -122,11 +129,15 @@ jq_map='def px(a; b; c): ((a * b + (c / 2 | floor)) / c | floor);
         def pixels(u; bu): [px(u[0]; bu[0]; 4), px(u[1]; bu[1]; 8),
                             px(u[0]; bu[0]; 4) + px(u[2]; bu[0]; 4),
                             px(u[1]; bu[1]; 8) + px(u[3]; bu[1]; 8)];'
-wrong=$(q "$jq_map"' .windows[0] as $w | $w.controls[]
+wrong=$(q --arg long "$long" "$jq_map"' .windows[0] as $w | $w.controls[]
            | select(.placed != .mapped or .placed != pixels(.units; $w.base_units)
-                    or (.fits | not))
+                    or ((.fits | not) and $long == ""))
            | "item \(.item): placed \(.placed), mapped \(.mapped), fits \(.fits)"')
 [ -z "$wrong" ] || fail "controls not where their units say, or cut: $wrong"
+if [ "$long" = long ]; then
+  [ "$(q '.windows[0].controls[] | select(.item == 9) | .fits')" = false ] ||
+    fail "the dialog says the long last caller fits"
+fi
 
 # The screenshot, at the client area's place on the screen.
 shot=$scratch/shot.png
@@ -137,11 +148,11 @@ darkest() { # left top right bottom, in the client area
 }
 inked() { awk -v v="$1" 'BEGIN { exit !(v < 0.5) }'; }
 shaded() { awk -v v="$1" 'BEGIN { exit !(v < 0.8) }'; }
-while read -r item class text l t r b; do
+while read -r item class text fits l t r b; do
   if [ "$class" = Static ] && [ "$text" = yes ]; then
     inked "$(darkest "$l" "$t" "$r" "$b")" ||
       fail "item $item: no ink inside its rectangle"
-    ! inked "$(darkest $((r - 1)) "$t" "$r" "$b")" ||
+    [ "$fits" = false ] || ! inked "$(darkest $((r - 1)) "$t" "$r" "$b")" ||
       fail "item $item: its text runs to its right edge (cut)"
   elif [ "$class" = Button ]; then
     # Its edge darker than the dialog's face, the face just outside it.
@@ -154,7 +165,7 @@ while read -r item class text l t r b; do
     inked "$(darkest $((l + 2)) $((t + 2)) $((r - 2)) $((b - 2)))" ||
       fail "item $item: no caption on the button"
   fi
-done < <(q '.windows[0].controls[] | "\(.item) \(.class) \(if .text == "" then "no" else "yes" end) \(.placed | map(tostring) | join(" "))"')
+done < <(q '.windows[0].controls[] | "\(.item) \(.class) \(if .text == "" then "no" else "yes" end) \(.fits) \(.placed | map(tostring) | join(" "))"')
 
 # The picture: the same window, the same rectangles, the same texts'
 # sizes (within a pixel) and the same fits.
