@@ -239,7 +239,8 @@ const Broken kBroken[] = {
     {"broken-item-outside-receipt.so",
      "--seed 1",
      {{"dialogs", "failed"}},
-     {"PLUGPROCESS \u2192 button 100 \"Deposit 10 min\" \u2192 PLUGBUTTON "
+     {"pressed 5 paths of the windows shown",
+      "PLUGPROCESS \u2192 button 100 \"Deposit 10 min\" \u2192 PLUGBUTTON "
       "added TsItemStatic \"10 min deposited\" at (5, 60) size 110x8, which "
       "reaches outside its dialog \"Receipt\" of 120x40"}},
     {"broken-receipt-not-shown.so",
@@ -281,6 +282,20 @@ INSTANTIATE_TEST_SUITE_P(Modules, BrokenModuleTest,
                            }
                            return name;
                          });
+
+// Every window offers four buttons that each show another: the paths
+// stop at their bound for each request that shows a window (PLUGPROCESS
+// and PLUGBUTTON; field-limits makes PLUGPROCESS twice), and the module
+// passes.
+TEST(ValidatorTest, PressesStopAtTheirBounds) {
+  const ValidatorRun run = Validate(
+      "endless-windows.so", "--check dialogs --check field-limits --seed 1");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("pressed 24 paths of the windows shown "
+                                    "(at most 3 presses deep, 12 paths a "
+                                    "request)"));
+  EXPECT_THAT(run.output, HasSubstr("pressed 36 paths"));
+}
 
 TEST(ValidatorTest, TheSameSeedGivesTheSameInputs) {
   const ValidatorRun first =
@@ -340,9 +355,8 @@ TEST(ValidatorTest, FieldLimitsRunTheCopyItIsGiven) {
 // differ) would judge another module: it is named and not used.
 TEST(ValidatorTest, ACopyOfAnotherBuildIsNotUsed) {
   const ValidatorRun run =
-      Validate("Ventrik-handle.so",
-               "--check field-limits --checked '" +
-                   BuildPath("Ventrik.checked.so") + "'");
+      Validate("Ventrik-handle.so", "--check field-limits --checked '" +
+                                        BuildPath("Ventrik.checked.so") + "'");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(run.output,
               HasSubstr("the checks run on the module alone: the "
@@ -351,7 +365,8 @@ TEST(ValidatorTest, ACopyOfAnotherBuildIsNotUsed) {
                         " was not built from the module's sources and "
                         "definitions"));
   EXPECT_THAT(run.output, HasSubstr("no instrumented copy"));
-  const ValidatorRun own = Validate("Ventrik-handle.so", "--check field-limits");
+  const ValidatorRun own =
+      Validate("Ventrik-handle.so", "--check field-limits");
   EXPECT_THAT(own.output, Not(HasSubstr("the checks run on the module alone")))
       << own.output;
   EXPECT_THAT(own.output, HasSubstr("ran the instrumented copy"));
