@@ -38,6 +38,7 @@ struct PluginHost::Impl {
   }
 
   hosting::PluginModule module;
+  bool fill_fields = false;
   hosting::SessionOptions options;
   std::ostringstream out; // what a session would print
   std::unique_ptr<hosting::SessionPlayer> player;
@@ -81,6 +82,9 @@ std::uint16_t PluginHost::Call(std::uint16_t line,
   }
   events::Call call{line, {}};
   call.caller.ID = line;
+  if (impl_->fill_fields) {
+    hosting::FillUserTexts(call.caller);
+  }
   for (const std::string_view field : fields) {
     Refused(hosting::SetUserInput(call.caller, field));
   }
@@ -88,6 +92,8 @@ std::uint16_t PluginHost::Call(std::uint16_t line,
   return static_cast<std::uint16_t>(
       impl_->player->Outcome(line).result.value_or(0));
 }
+
+void PluginHost::FillFields(bool on) { impl_->fill_fields = on; }
 
 void PluginHost::HangUp(std::uint16_t line) {
   impl_->player->Play(SessionEvent{events::HangUp{line}, {}});

@@ -93,6 +93,11 @@ public:
   // "USERTOTALCALL=41"); answers PLUGPROCESS's result.
   std::uint16_t Call(std::uint16_t line,
                      std::initializer_list<std::string_view> fields = {});
+  // From now on (or no more, with false) each caller arrives with every
+  // text field filled to the most its record holds, as --fill-fields does,
+  // before the fields Call names: a buffer too small for what the host may
+  // write then shows.
+  void FillFields(bool on = true);
   void HangUp(std::uint16_t line);
   // The caller's fields change, or are read as --user reads them.
   void SetUser(std::uint16_t line, std::string_view assignment);

@@ -57,6 +57,18 @@ TEST(PluginHost, EveryRequestReachesTheLinesObject) {
   EXPECT_EQ(host.Calls().back().service, "TsCaption");
 }
 
+TEST(PluginHost, FilledCallersHaveEveryTextFullButWhatTheCallNames) {
+  PluginHost host(Telling());
+  host.FillFields();
+  host.Call(1, {"FIRST=Ann"});
+  EXPECT_EQ(host.User(1, "FIRST"), "Ann");
+  EXPECT_EQ(host.User(1, "LAST"), std::string(20, 'W'));
+  EXPECT_EQ(host.User(1, "COMPANY"), std::string(50, 'W'));
+  host.FillFields(false);
+  host.Call(2);
+  EXPECT_EQ(host.User(2, "LAST"), "");
+}
+
 // A failed EXPECT_TRUE of Shows prints the window, and what it found says
 // so either way.
 TEST(PluginHost, ShowsSaysWhatTheWindowShows) {

@@ -10,15 +10,21 @@ tarselw::UserRecord
 CallerOptions::Caller(std::uint16_t line,
                       const tarselw::UserRecord &unnamed) const {
   tarselw::UserRecord caller;
+  if (fill_fields) {
+    FillUserTexts(caller);
+  }
   const bool named = first || middle || last || handle;
-  auto part = [named](const std::optional<std::string> &given,
-                      const std::string &fallback) {
-    return named ? given.value_or("") : fallback;
+  auto part = [&](const std::optional<std::string> &given,
+                  const std::string &fallback, const std::string &filled) {
+    if (given) {
+      return *given;
+    }
+    return fill_fields ? filled : named ? std::string() : fallback;
   };
-  caller.First = part(first, unnamed.First);
-  caller.Middle = part(middle, unnamed.Middle);
-  caller.Last = part(last, unnamed.Last);
-  caller.Handle = part(handle, unnamed.Handle);
+  caller.First = part(first, unnamed.First, caller.First);
+  caller.Middle = part(middle, unnamed.Middle, caller.Middle);
+  caller.Last = part(last, unnamed.Last, caller.Last);
+  caller.Handle = part(handle, unnamed.Handle, caller.Handle);
   caller.ID = id ? static_cast<std::uint32_t>(*id) : line;
   for (const std::string &assignment : user) {
     SetUserInput(caller, assignment); // checked when given
@@ -97,6 +103,11 @@ void AddCallerOptions(OptionList &list, CallerOptions &options,
     options.user.push_back(assignment);
     return {};
   };
+  list.Flag("--fill-fields", options.fill_fields,
+            "Fill every text field of the caller to the most its record "
+            "holds (W repeated) before the name options and --user, which "
+            "still win: a buffer too small for what the host may write then "
+            "shows, on the instrumented copy (--checked) at once");
   list.Group({});
 }
 

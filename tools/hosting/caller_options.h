@@ -24,10 +24,13 @@ struct CallerOptions {
   // "KEYWORD=VALUE", each checked when it was given; applied last, in
   // order, so that a later one wins.
   std::vector<std::string> user;
+  // Every text field filled to the most its record holds first
+  // (FillUserTexts); the name parts given and `user` still win.
+  bool fill_fields = false;
 
   // The caller on `line`: the user identifier is --id or the line number.
   // With no part of the name given the name is `unnamed`'s; with any part
-  // given, the parts not given are empty.
+  // given, the parts not given are empty (filled, with `fill_fields`).
   tarselw::UserRecord Caller(std::uint16_t line,
                              const tarselw::UserRecord &unnamed = {}) const;
 

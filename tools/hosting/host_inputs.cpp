@@ -370,6 +370,15 @@ std::uint32_t ParseClock(std::string_view text, std::string &error) {
   return 0;
 }
 
+void FillUserTexts(UserRecord &caller) {
+  for (const FieldKeyword &row : fields::user::kAll) {
+    if (row.kind == FieldKind::Text) {
+      SetUserInput(caller, std::string(row.keyword) + "=" +
+                               std::string(row.limit, 'W'));
+    }
+  }
+}
+
 std::string UserInput(const UserRecord &caller, std::string_view keyword,
                       std::string &error) {
   error.clear();

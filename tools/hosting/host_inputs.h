@@ -27,6 +27,11 @@ std::string SetUserInput(tarselw::UserRecord &caller,
 std::string SetBoardInput(tarselw::BoardSettings &board,
                           std::string_view assignment);
 
+// Fills every text field of the caller to the most its record holds, with
+// "W" (the widest letter) repeated: what a host may write into a buffer
+// that asks for each field at its limit.
+void FillUserTexts(tarselw::UserRecord &caller);
+
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS" (a "T" may
 // stand for the blank) as a host date value; empty `error` or why not.
 std::uint32_t ParseClock(std::string_view text, std::string &error);

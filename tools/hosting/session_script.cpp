@@ -239,6 +239,7 @@ constexpr Word kCallWords[] = {
     {"--last", "TEXT", Kind::kText},
     {"--handle", "TEXT", Kind::kText},
     {"--user", "KEYWORD=VALUE", Kind::kAssignment, 0, 0, false, true},
+    {"--fill-fields", "", Kind::kFlag},
 };
 constexpr Word kLineWords[] = {Line()};
 constexpr Word kButtonWords[] = {
@@ -283,6 +284,7 @@ Result<Event> MakeCall(const Given &given) {
   caller.last = given.Optional(4);
   caller.handle = given.Optional(5);
   caller.user = given.values[6];
+  caller.fill_fields = given.Has(7);
   if (auto checked = caller.Check(); !checked) {
     return Unexpected(std::move(checked).error());
   }
