@@ -5,21 +5,27 @@
 #                         MODULE <target>      the module, made with
 #                                              ventrik_add_plugin
 #                         SCRIPT <file>        the session script
-#                         [OPTIONS option...]) more of "ventrik-host
+#                         [OPTIONS option...]  more of "ventrik-host
 #                                              session"'s options
+#                         [NO_CHECKED])        the module itself, not its
+#                                              instrumented copy
 #
 # The test runs "ventrik-host session" on the module and the script in a
 # board directory of its own, emptied before every run, so that what the
 # module keeps on the board starts afresh.  It passes when the session
 # ends with status 0: every event ran and every "expect" line held.  A
-# failed expectation's message names its line in the script.  A cross
-# build runs the host program under the emulator its toolchain names.
+# failed expectation's message names its line in the script.  Where
+# ventrik_add_plugin built the module's instrumented copy, the session runs
+# on the copy (--checked), so that a write past a buffer fails the test
+# naming the script line, unless NO_CHECKED.  A cross build runs the host
+# program under the emulator its toolchain names.
 include_guard(GLOBAL)
 
 set(_VENTRIK_PLUGIN_TEST_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(ventrik_add_plugin_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "MODULE;SCRIPT" "OPTIONS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_CHECKED" "MODULE;SCRIPT"
+                        "OPTIONS")
   if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_MODULE OR NOT ARG_SCRIPT)
     message(FATAL_ERROR "ventrik_add_plugin_test(${name} MODULE target "
                         "SCRIPT file [OPTIONS ...]): ${ARGN}")
@@ -27,6 +33,9 @@ function(ventrik_add_plugin_test name)
   cmake_path(ABSOLUTE_PATH ARG_SCRIPT
              BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  if(TARGET ${ARG_MODULE}_checked AND NOT ARG_NO_CHECKED)
+    list(APPEND ARG_OPTIONS --checked)
+  endif()
   string(REPLACE ";" "|" options "${ARG_OPTIONS}")
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND}

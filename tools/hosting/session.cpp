@@ -556,6 +556,9 @@ SessionResult RunSession(const PluginModule &module,
   Session session(module, options, out);
   session.Start();
   for (const SessionEvent &event : events) {
+    if (options.before_event) {
+      options.before_event(event);
+    }
     session.Play(event);
   }
   session.Finish();

@@ -54,6 +54,8 @@ struct SessionOptions {
   // How the board's bytes read (its code page): every text from the
   // module or the callers is printed as it says.  As they are when empty.
   BoardText shown;
+  // Called as each event begins, with the event (its `where` names it).
+  std::function<void(const SessionEvent &)> before_event;
 };
 
 // How the expectations of the script fared.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "callcounter/record_names.h"
 #include "tools/dialog/dialog_report.h"
@@ -17,6 +18,7 @@
 #include "tools/hosting/terminal_text.h"
 #include "tools/ventrik-host/board_code_page.h"
 #include "tools/ventrik-host/board_options.h"
+#include "tools/ventrik-host/checked_run.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/count_saving.h"
 #include "tools/ventrik-host/exit_status.h"
@@ -37,6 +39,7 @@ struct CallOptions {
   bool trace = false;
   WindowOptions window;
   bool json = false;
+  bool checked = false;
 };
 
 // How the caller left each window, and what the module answered.
@@ -61,6 +64,14 @@ int RunCall(const CallOptions &options) {
                 "the module is named twice, as an argument and with "
                 "--module: name one");
   }
+  std::string module_path = options.board.module;
+  if (options.checked) {
+    auto run = RunChecked(kCommand, module_path);
+    if (const int *status = std::get_if<int>(&run)) {
+      return *status;
+    }
+    module_path = std::get<CheckedCopy>(run).path;
+  }
   hosting::CallSetup setup;
   setup.slot = options.slot;
   setup.caller = options.caller.Caller(options.slot, hosting::DemoCaller());
@@ -77,7 +88,7 @@ int RunCall(const CallOptions &options) {
     return shown ? shown(bytes) : bytes;
   };
 
-  const auto loaded = LoadModule(options.board.module, kCommand);
+  const auto loaded = LoadModule(module_path, kCommand);
   if (!loaded) {
     return loaded.error();
   }
@@ -110,6 +121,7 @@ int RunCall(const CallOptions &options) {
     return entered;
   }
 
+  CheckedEventBegins("the call");
   const hosting::CallOutcome outcome =
       hosting::RunOneCall(*module, setup, [&](const tarselw::Dialog &bytes) {
         const tarselw::Dialog dialog = hosting::ShownDialog(bytes, shown);
@@ -204,6 +216,11 @@ Command CallCommand() {
   list.Flag("--trace", options->trace,
             "Print every host service the module calls (to stderr)");
   AddWindowOptions(list, options->window);
+  list.Flag("--checked", options->checked,
+            "Run the module's instrumented copy (NAME.checked.so beside it, "
+            "which ventrik_add_plugin builds with AddressSanitizer and "
+            "UBSan) in a child process with the sanitizers' runtimes "
+            "loaded; a fault they find fails the call");
   list.Flag("--json", options->json,
             "Write one JSON document of the call instead: the windows, the "
             "caption, the fields the module changed, the record and, with "

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <variant>
 
 #include "result/result.h"
 #include "tools/hosting/json_output.h"
@@ -12,6 +13,7 @@
 #include "tools/hosting/session_script.h"
 #include "tools/ventrik-host/board_code_page.h"
 #include "tools/ventrik-host/board_options.h"
+#include "tools/ventrik-host/checked_run.h"
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/count_saving.h"
 #include "tools/ventrik-host/exit_status.h"
@@ -39,6 +41,7 @@ struct SessionArgs {
   bool json = false;
   WindowOptions window;
   unsigned max_lines = kDefaultMaxLines;
+  bool checked = false;
 };
 
 int RunSessionCommand(const SessionArgs &args) {
@@ -46,6 +49,15 @@ int RunSessionCommand(const SessionArgs &args) {
     return Fail(ExitStatus::kBadUsage, kCommand,
                 "nothing to run: name a script (- for standard input) or "
                 "give events with -e");
+  }
+  // Before the script is read: the child reads it (standard input too).
+  std::string module_path = args.board.module;
+  if (args.checked) {
+    auto run = RunChecked(kCommand, module_path);
+    if (const int *status = std::get_if<int>(&run)) {
+      return *status;
+    }
+    module_path = std::get<CheckedCopy>(run).path;
   }
   const codepage::CodePage &page = args.board.code_page;
   // Each event is checked as it is read, so that a fault stops the reading
@@ -114,7 +126,7 @@ int RunSessionCommand(const SessionArgs &args) {
     }
   }
 
-  const auto loaded = LoadModule(args.board.module, kCommand);
+  const auto loaded = LoadModule(module_path, kCommand);
   if (!loaded) {
     return loaded.error();
   }
@@ -136,6 +148,9 @@ int RunSessionCommand(const SessionArgs &args) {
     return windows.Show(window, std::cout);
   };
   options.trace = args.trace;
+  options.before_event = [](const hosting::SessionEvent &event) {
+    CheckedEventBegins(event.where);
+  };
   options.json = args.json;
   options.board = args.board.Setup();
   if (const std::string why = ToBoard(page, options.board.settings);
@@ -216,6 +231,12 @@ Command SessionCommand() {
             "Print every entry-point call and every service the module "
             "calls, with arguments and results, in order");
   AddWindowOptions(list, args->window);
+  list.Flag("--checked", args->checked,
+            "Run the module's instrumented copy (NAME.checked.so beside it, "
+            "which ventrik_add_plugin builds with AddressSanitizer and "
+            "UBSan) in a child process with the sanitizers' runtimes "
+            "loaded; a fault they find fails the session, naming the "
+            "script line it happened on");
   command.run = [args] { return RunSessionCommand(*args); };
   return command;
 }

@@ -1,0 +1,197 @@
+#include "tools/ventrik-host/checked_run.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "tools/validator/build_identity.h"
+#include "tools/validator/check.h"
+#include "tools/validator/instrumented_run.h"
+#include "tools/validator/needed_libraries.h"
+#include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/failure.h"
+
+namespace ventrik_host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the parent tells the child: the copy to load, and where to say
+// which event it is in.
+constexpr char kCopyVariable[] = "VENTRIK_CHECKED_COPY";
+constexpr char kEventsVariable[] = "VENTRIK_CHECKED_EVENTS";
+
+int events_fd = -1; // the child's end of the parent's pipe
+
+std::vector<std::string> OwnArguments() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  const std::string all{std::istreambuf_iterator<char>(in), {}};
+  std::vector<std::string> arguments;
+  std::size_t from = 0;
+  for (std::size_t at = all.find('\0'); at != std::string::npos;
+       at = all.find('\0', from)) {
+    arguments.push_back(all.substr(from, at - from));
+    from = at + 1;
+  }
+  return arguments;
+}
+
+// `value` before what the variable holds already, so that a user's own
+// settings still count.
+void SetBefore(const char *name, const std::string &value, char separator) {
+  const char *old = std::getenv(name);
+  const std::string joined =
+      old != nullptr && *old != '\0' ? value + separator + old : value;
+  ::setenv(name, joined.c_str(), 1);
+}
+
+[[noreturn]] void StartChild(const std::string &copy,
+                             const std::vector<std::string> &runtimes,
+                             const std::string &reports, int events) {
+  const int kept = ::fcntl(events, F_DUPFD, 3); // survives the exec
+  ::setenv(kCopyVariable, copy.c_str(), 1);
+  ::setenv(kEventsVariable, std::to_string(kept).c_str(), 1);
+  std::string preload;
+  for (const std::string &runtime : runtimes) {
+    preload += preload.empty() ? runtime : ":" + runtime;
+  }
+  SetBefore("LD_PRELOAD", preload, ':');
+  const std::string log = "log_path=" + reports + "/report";
+  // Leaks at the end are the validator's lifecycle check's business.
+  SetBefore("ASAN_OPTIONS", "detect_leaks=0:" + log, ':');
+  SetBefore("UBSAN_OPTIONS", "print_stacktrace=1:" + log, ':');
+  std::vector<std::string> arguments = OwnArguments();
+  std::vector<char *> argv;
+  for (std::string &argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+  ::execv("/proc/self/exe", argv.data());
+  ::_exit(127);
+}
+
+} // namespace
+
+std::variant<int, CheckedCopy> RunChecked(const std::string &command,
+                                          const std::string &module) {
+  if (const char *copy = std::getenv(kCopyVariable)) {
+    // The child: the runtimes must be there before the copy is loaded.
+    if (::dlsym(RTLD_DEFAULT, "__asan_init") == nullptr) {
+      return Fail(ExitStatus::kFailed, command,
+                  "--checked: the sanitizers' runtime is not loaded in this "
+                  "process (LD_PRELOAD was changed?)");
+    }
+    CheckedCopy checked{copy};
+    if (const char *fd = std::getenv(kEventsVariable)) {
+      events_fd = std::atoi(fd);
+      ::fcntl(events_fd, F_SETFD, FD_CLOEXEC);
+    }
+    ::unsetenv(kCopyVariable);
+    ::unsetenv(kEventsVariable);
+    return checked;
+  }
+
+  const fs::path path(module);
+  const std::string expected =
+      (path.parent_path() /
+       (path.stem().string() + ".checked" + path.extension().string()))
+          .string();
+  const std::string copy = validator::CheckedCopyBeside(module);
+  if (copy.empty()) {
+    return Fail(ExitStatus::kUnusableFile, command,
+                "--checked: no instrumented copy " + expected +
+                    " beside the module (ventrik_add_plugin builds it with "
+                    "GCC)");
+  }
+  if (const std::string why = validator::CopyMismatch(module, copy);
+      !why.empty()) {
+    return Fail(ExitStatus::kUnusableFile, command, "--checked: " + why);
+  }
+  const std::vector<std::string> runtimes =
+      validator::SanitizerRuntimes(validator::NeededLibrariesOf(copy));
+  if (runtimes.empty()) {
+    return Fail(ExitStatus::kUnusableFile, command,
+                "--checked: " + copy + " is built with no sanitizer");
+  }
+  const char *temp = std::getenv("TMPDIR");
+  std::string reports = std::string(temp != nullptr && *temp != '\0'
+                                        ? temp
+                                        : "/tmp") +
+                        "/ventrik-checked-XXXXXX";
+  int events[2];
+  if (::mkdtemp(reports.data()) == nullptr || ::pipe2(events, O_CLOEXEC) != 0) {
+    return Fail(ExitStatus::kUnusableFile, command,
+                std::string("--checked: no scratch for the copy's reports: ") +
+                    std::strerror(errno));
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(events[0]);
+    StartChild(copy, runtimes, reports, events[1]);
+  }
+  ::close(events[1]);
+  // The last event the child began is the one a report is about.
+  std::string said, last;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(events[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      break;
+    }
+    said.append(buffer, static_cast<std::size_t>(got));
+    for (std::size_t end = said.find('\n'); end != std::string::npos;
+         end = said.find('\n')) {
+      last = said.substr(0, end);
+      said.erase(0, end + 1);
+    }
+  }
+  ::close(events[0]);
+  int status = 0;
+  while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  validator::CheckContext context;
+  context.report_dir = reports;
+  const auto finding = validator::SanitizerFinding(context, "");
+  std::error_code ec;
+  fs::remove_all(reports, ec);
+  const std::string where = last.empty() ? "" : last + ": ";
+  if (child < 0) {
+    return Fail(ExitStatus::kFailed, command,
+                "--checked: cannot start the instrumented copy");
+  }
+  if (finding) {
+    return Fail(ExitStatus::kFailed, command,
+                where + "the instrumented copy " + copy + " found " +
+                    finding->finding);
+  }
+  if (WIFSIGNALED(status)) {
+    return Fail(ExitStatus::kFailed, command,
+                where + "the instrumented copy " + copy +
+                    " ended by signal " + std::to_string(WTERMSIG(status)));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : ToInt(ExitStatus::kFailed);
+}
+
+void CheckedEventBegins(const std::string &where) {
+  if (events_fd < 0) {
+    return;
+  }
+  const std::string line = where + "\n";
+  // A parent that is gone hears nothing; the run goes on.
+  [[maybe_unused]] const ssize_t written =
+      ::write(events_fd, line.data(), line.size());
+}
+
+} // namespace ventrik_host

@@ -1,0 +1,18 @@
+// The instrumented copies are built with GCC's sanitizers off Windows only.
+#include "tools/ventrik-host/checked_run.h"
+
+#include "tools/ventrik-host/exit_status.h"
+#include "tools/ventrik-host/failure.h"
+
+namespace ventrik_host {
+
+std::variant<int, CheckedCopy> RunChecked(const std::string &command,
+                                          const std::string &) {
+  return Fail(ExitStatus::kBadUsage, command,
+              "--checked: a Windows build has no instrumented copy; run the "
+              "Linux build of the same sources with --checked");
+}
+
+void CheckedEventBegins(const std::string &) {}
+
+} // namespace ventrik_host
