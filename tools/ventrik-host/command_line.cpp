@@ -79,6 +79,28 @@ std::optional<int> HelpOrVersion(int argc, char **argv, CLI::App &app,
   return ToInt(ExitStatus::kBadUsage);
 }
 
+// What the library says of a refused line, for UsageWords.
+BadLine Refused(const CLI::ParseError &error, const CLI::App &said_by,
+                const CLI::App &app, const std::vector<Command> &commands) {
+  BadLine line;
+  if (dynamic_cast<const CLI::ExtrasError *>(&error) != nullptr) {
+    line.kind = BadLine::Kind::kExtras;
+  } else if (dynamic_cast<const CLI::RequiredError *>(&error) != nullptr) {
+    line.kind = BadLine::Kind::kRequired;
+  }
+  line.left = said_by.remaining();
+  if (line.left.empty()) {
+    line.left = said_by.remaining(true);
+  }
+  if (&said_by == &app) {
+    for (const Command &command : commands) {
+      line.commands.push_back(command.name);
+    }
+  }
+  line.library_text = error.what();
+  return line;
+}
+
 } // namespace
 
 int RunCommandLine(int argc, char **argv, std::vector<Command> &commands) {
@@ -133,7 +155,8 @@ int RunCommandLine(int argc, char **argv, std::vector<Command> &commands) {
       // The command is named already: its words are said from within it.
       const CLI::App &said_by =
           app.get_subcommands().empty() ? app : *app.get_subcommands().front();
-      std::cerr << command << ": " << UsageWords(e, said_by, "command")
+      std::cerr << command << ": "
+                << UsageWords(Refused(e, said_by, app, commands), "command")
                 << "\nRun " << command << " --help for more.\n";
     }
     return ToInt(ExitStatus::kBadUsage);

@@ -2,59 +2,42 @@
 #include "tools/ventrik-host/usage_words.h"
 
 #include <regex>
-#include <vector>
 
 #include "quoting/quoting.h"
 
 namespace ventrik_host {
-
-using quoting::QuotedPrefix;
 namespace {
 
-// The command that was being parsed: the deepest one given.
-const CLI::App &Innermost(const CLI::App &app) {
-  for (const CLI::App *sub : app.get_subcommands()) {
-    return Innermost(*sub);
-  }
-  return app;
-}
+using quoting::QuotedPrefix;
 
-std::string Names(const CLI::App &app) {
+std::string Names(const std::vector<std::string> &commands) {
   std::string names;
-  for (const CLI::App *sub :
-       app.get_subcommands([](const CLI::App *) { return true; })) {
-    names += (names.empty() ? "" : ", ") + sub->get_name();
+  for (const std::string &name : commands) {
+    names += (names.empty() ? "" : ", ") + name;
   }
   return names;
 }
 
 } // namespace
 
-std::string UsageWords(const CLI::ParseError &error, const CLI::App &app,
-                       const std::string &what) {
-  const CLI::App &command = Innermost(app);
-  const std::string where =
-      &command == &app ? std::string() : command.get_name() + ": ";
-  std::vector<std::string> left = command.remaining();
-  if (left.empty()) {
-    left = app.remaining(true);
-  }
-  if (dynamic_cast<const CLI::ExtrasError *>(&error) != nullptr &&
-      !left.empty()) {
-    if (left[0].size() > 1 && left[0][0] == '-') {
-      return where + QuotedPrefix(left[0]) + " is no option" +
-             (where.empty() ? "" : " of " + command.get_name());
+std::string UsageWords(const BadLine &line, const std::string &what) {
+  const std::string where = line.command.empty() ? "" : line.command + ": ";
+  if (line.kind == BadLine::Kind::kExtras && !line.left.empty()) {
+    const std::string &first = line.left[0];
+    if (first.size() > 1 && first[0] == '-') {
+      return where + QuotedPrefix(first) + " is no option" +
+             (line.command.empty() ? "" : " of " + line.command);
     }
-    return where + QuotedPrefix(left[0]) + " is one word too many";
+    return where + QuotedPrefix(first) + " is one word too many";
   }
-  if (dynamic_cast<const CLI::RequiredError *>(&error) != nullptr &&
-      &command == &app && !Names(app).empty()) {
-    return (left.empty() ? "no " + what + " given"
-                         : QuotedPrefix(left[0]) + " is no " + what) +
-           "; the " + what + "s are: " + Names(app);
+  if (line.kind == BadLine::Kind::kRequired && line.command.empty() &&
+      !line.commands.empty()) {
+    return (line.left.empty() ? "no " + what + " given"
+                              : QuotedPrefix(line.left[0]) + " is no " + what) +
+           "; the " + what + "s are: " + Names(line.commands);
   }
   std::smatch match;
-  const std::string text = error.what();
+  const std::string &text = line.library_text;
   if (std::regex_match(text, match,
                        std::regex(R"((\S+): \d+ required \S+ missing)"))) {
     return where + match[1].str() + " wants a value";

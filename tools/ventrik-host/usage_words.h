@@ -4,15 +4,25 @@
 // its value.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <string>
+#include <vector>
 
 namespace ventrik_host {
 
-// `error` as thrown by `app.parse`; `what` names the commands or events
-// `app` has ("command", "event").  Every word it quotes is a bounded
-// prefix.
-std::string UsageWords(const CLI::ParseError &error, const CLI::App &app,
-                       const std::string &what);
+// A line the command-line library refused, as plain data.
+struct BadLine {
+  enum class Kind { kExtras, kRequired, kOther };
+  Kind kind = Kind::kOther;
+  // The command that was being read (the deepest one given); empty when
+  // none was.
+  std::string command;
+  std::vector<std::string> left;     // the words not read, in order
+  std::vector<std::string> commands; // the program's, when none was given
+  std::string library_text;          // the library's own message
+};
+
+// `what` names what `commands` are ("command").  Every word it quotes is a
+// bounded prefix.
+std::string UsageWords(const BadLine &line, const std::string &what);
 
 } // namespace ventrik_host
