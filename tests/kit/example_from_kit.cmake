@@ -169,4 +169,18 @@ foreach(file IN LISTS build_files)
 endforeach()
 
 run(${CMAKE_CTEST_COMMAND} --test-dir ${build} --output-on-failure)
+if(MAKE STREQUAL "template")
+  # Its C++ test on the kit's test library is among them, each test found
+  # by name: a template whose test went unbuilt has not passed.
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${build} -N
+                  OUTPUT_VARIABLE listed)
+  foreach(test IN ITEMS greeter.session greeter.Greeter.GreetsTheCallerInItsWindow
+                        greeter.Greeter.AValueThatDoesNotFitIsRefused)
+    string(FIND "${listed}" "${test}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the template's tests do not include ${test}:\n"
+                          "${listed}")
+    endif()
+  endforeach()
+endif()
 message(STATUS "${example} built from the kit (${FROM}) and its tests passed")

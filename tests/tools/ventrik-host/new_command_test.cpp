@@ -33,7 +33,7 @@ TEST_F(NewCommandTest, FillsInTheNameEverywhere) {
   ASSERT_EQ(run.status, 0) << run.output;
   for (const char *file :
        {"CMakeLists.txt", "CMakePresets.json", "who_is_here.h",
-        "who_is_here.cpp", "who_is_here.session"}) {
+        "who_is_here.cpp", "who_is_here.session", "who_is_here_test.cpp"}) {
     SCOPED_TRACE(file);
     ASSERT_TRUE(fs::is_regular_file(to / file));
     EXPECT_THAT(Slurp(to / file), Not(HasSubstr("@PLUGIN_")));
