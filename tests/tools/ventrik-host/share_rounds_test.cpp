@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/files/platform_file_system.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scratch_directory.h"
@@ -31,6 +33,26 @@ TEST(ShareRoundsTest, AFailedReadIsAFailedRoundNotAStaleRecord) {
   EXPECT_FALSE(report.Failed(ShareCheck::kLatestRecord));
   scratch.Leave(false);
   EXPECT_FALSE(std::filesystem::exists(directory.Path() / "scratch"));
+}
+
+// Each round marks its holding of the lock; a mark already there is
+// another holder inside at the same moment, and every such round counts.
+TEST(ShareRoundsTest, AnotherHoldersMarkInsideTheLockIsAnOverlap) {
+  ScratchDirectory directory;
+  files::FailingFileSystem disk(files::PlatformFileSystem());
+  ventrik_host::ShareScratch scratch(disk, std::chrono::seconds(1));
+  ASSERT_TRUE(scratch.Open(directory.Path() / "scratch", 1));
+  ASSERT_TRUE(scratch.Mark("host"));
+  std::ofstream(directory.Path() / "scratch" / "inside").flush();
+  ventrik_host::ShareReport report;
+  const ventrik_host::RoundsSeen seen =
+      ventrik_host::RunRounds(scratch, 5, 1, report);
+  EXPECT_EQ(seen.saved, 5u);
+  EXPECT_EQ(seen.overlaps, 5u);
+  EXPECT_TRUE(report.Failed(ShareCheck::kLockBetweenHosts));
+  EXPECT_TRUE(std::filesystem::exists(directory.Path() / "scratch" / "inside"))
+      << "another holder's mark is not this host's to remove";
+  scratch.Leave(false);
 }
 
 } // namespace
