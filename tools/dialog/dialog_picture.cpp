@@ -11,7 +11,11 @@
 namespace dialog {
 namespace {
 
-constexpr char kFace[] = "#d4d0c8";
+// The platform's colours as Wine draws them by default: the face of
+// windows and buttons, the active caption and its text.
+constexpr char kFace[] = "#f5f5f5";
+constexpr char kActiveCaption[] = "#3296fa";
+constexpr char kCaptionText[] = "#000000";
 
 // UTF-8 text as XML character data: markup escaped, control characters
 // (C0 and C1) and bytes that are not UTF-8 shown as "?" and U+FFFD.
@@ -138,20 +142,18 @@ std::string DialogPicture(const DialogLayout &layout, const TextMeasure &font) {
       << "px\" data-font=\"" << Xml(font.Family()) << "\" data-base-units=\""
       << units.x << ' ' << units.y << "\">\n";
   out << "<title>" << Xml(layout.title) << "</title>\n";
-  out << "<defs><linearGradient id=\"active\"><stop offset=\"0\" "
-         "stop-color=\"#0a246a\"/><stop offset=\"1\" "
-         "stop-color=\"#a6caf0\"/></linearGradient></defs>\n";
   // The frame, raised, and the active caption.
   Rect(out, {0, 0, width, height}, kFace, "none");
   Raised(out, {0, 0, width, height});
   const PixelRect caption{frame.border, frame.border, width - frame.border,
                           frame.border + frame.caption - 1};
-  Rect(out, caption, "url(#active)", "none", " class=\"caption\"");
+  Rect(out, caption, kActiveCaption, "none", " class=\"caption active\"");
   out << "<clipPath id=\"title\"><rect x=\"" << caption.left << "\" y=\""
       << caption.top << "\" width=\"" << caption.Width() - 20 << "\" height=\""
       << caption.Height() << "\"/></clipPath>\n"
       << "<text x=\"" << caption.left + 2 << "\" y=\"" << caption.top + 13
-      << "\" fill=\"white\" font-weight=\"bold\" clip-path=\"url(#title)\" "
+      << "\" fill=\"" << kCaptionText
+      << "\" font-weight=\"bold\" clip-path=\"url(#title)\" "
          "xml:space=\"preserve\">"
       << Xml(layout.title) << "</text>\n";
   // The close box: a small raised button with a cross.

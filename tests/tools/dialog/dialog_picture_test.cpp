@@ -91,8 +91,7 @@ TEST(DialogPictureTest, ShowsAnActiveCaptionAndTheCloseBox) {
   const std::string svg =
       DialogPicture(LayOut(dialog_test::Welcome(), PictureLimits()),
                     dialog_test::FixedMeasure(6, 13));
-  EXPECT_THAT(svg, HasSubstr("fill=\"url(#active)\" stroke=\"none\" "
-                             "class=\"caption\""));
+  EXPECT_THAT(svg, HasSubstr("class=\"caption active\""));
   EXPECT_THAT(svg, HasSubstr("class=\"close-box\""));
   EXPECT_THAT(svg, HasSubstr("data-font=\"Fixed\" data-base-units=\"6 13\""));
 }
