@@ -5,8 +5,9 @@
 //                   at it, lock it, check that its name still leads to it,
 //                   open the record without following a link, lock it
 //                   shared and check it, read it, create the new file
-//                   exclusively, write, sync, rename, sync the directory,
-//                   unlock;
+//                   exclusively, write, sync, check the lock file's and the
+//                   record's names again, rename, check the lock file's
+//                   once more, sync the directory, unlock;
 //   unlocked floor: the same without the lock file.
 // BM_PlugProcessOverFloors reports "process/locked" (the call against the
 // locked floor) and "locked/unlocked" (the lock's own price), on the disk
@@ -135,7 +136,21 @@ void FloorCalls(unsigned n, bool locked) {
   benchmark::DoNotOptimize(::write(fd, record.data(), record.size()));
   ::fdatasync(fd);
   ::close(fd);
+  struct stat seen {};
+  if (locked) {
+    // Right before the rename: the lock file and the record are still the
+    // ones this call holds and read (one who may rename the board's files
+    // could have swapped them) ...
+    benchmark::DoNotOptimize(
+        ::fstatat(dir, "call_cnt.cfg.lock", &seen, AT_SYMLINK_NOFOLLOW));
+    benchmark::DoNotOptimize(::fstatat(dir, kFile, &seen, AT_SYMLINK_NOFOLLOW));
+  }
   ::renameat(dir, temporary.c_str(), dir, kFile);
+  if (locked) {
+    // ... and the lock file still is right after it.
+    benchmark::DoNotOptimize(
+        ::fstatat(dir, "call_cnt.cfg.lock", &seen, AT_SYMLINK_NOFOLLOW));
+  }
   ::fsync(dir);
   if (lock >= 0) {
     ::close(lock);

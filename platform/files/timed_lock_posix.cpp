@@ -71,13 +71,15 @@ void Sleep(Clock::duration d) {
 int TimedLock(int file, int command, void *region,
               std::chrono::milliseconds wait) noexcept {
   const int attempt = NonBlocking(command);
-  auto before = Clock::now();
+  // The clock is read only once a wait begins: the first try is the one
+  // nearly every call makes, and all it costs is the try.
   if (::fcntl(file, attempt, region) == 0) {
     return 0;
   }
   if (!HeldByAnother(errno) || wait.count() <= 0) {
     return -1;
   }
+  auto before = Clock::now();
   const auto deadline = before + wait;
   Jitter jitter(&before);
   Clock::duration usual = kPause;
