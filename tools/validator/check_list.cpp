@@ -67,17 +67,20 @@ const std::vector<Check> &AllChecks() {
        kUsualCheckTime, CheckProcess},
       {"field-limits", kUsualLevel,
        "every caller's field and board setting as long as the getter's "
-       "limit lets the host write, through PLUGPROCESS and the other "
-       "requests; on the instrumented copy when there is one",
+       "limit lets the host write, through PLUGPROCESS, the other "
+       "requests and every button their windows offer; on the "
+       "instrumented copy when there is one",
        kUsualCheckTime, CheckFieldLimits, true},
       {"dialogs", kUsualLevel,
        "every dialog begun is shown before the request returns, every item "
-       "goes into a dialog begun and lies within it",
+       "goes into a dialog begun and lies within it, also after every "
+       "button the windows offer",
        kUsualCheckTime, CheckDialogs},
       {"fuzz", kUsualLevel,
        Grouped(kFuzzInputs) +
            " seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE inputs, "
-           "PLUGPROCESS with random fields; on the instrumented copy",
+           "PLUGPROCESS with random fields and its window answered; on the "
+           "instrumented copy",
        kUsualCheckTime, CheckFuzz, true},
       {"lifecycle-users", kThoroughLevel,
        "a thousand objects that hold announced users are destroyed without "
@@ -86,8 +89,8 @@ const std::vector<Check> &AllChecks() {
       {"fuzz-thorough", kThoroughLevel,
        Grouped(kThoroughFuzzInputs) +
            " seeded random broadcasts, PLUGCOMMAND and PLUGRECEIVE "
-           "inputs, PLUGPROCESS with random fields, objects recreated "
-           "among them",
+           "inputs, PLUGPROCESS with random fields and its window "
+           "answered, objects recreated among them",
        kThoroughFuzzTime, CheckFuzzThorough},
   };
   return checks;
