@@ -1,8 +1,9 @@
-// TsBroadEnter: one user on one slot, as the host announces it.
-//
-// The record travels inside broadcast messages exactly as laid out here:
-// 113 bytes, no padding, integers little-endian.  The framework copies it
-// whole and never reads or changes the names.
+/// @file
+/// TsBroadEnter: one user on one slot, as the host announces it.
+///
+/// The record travels inside broadcast messages exactly as laid out here:
+/// 113 bytes, no padding, integers little-endian.  The framework copies it
+/// whole and never reads or changes the names.
 #pragma once
 
 #include <bit>
@@ -22,8 +23,8 @@ struct TsBroadEnter {
   char Last[21];
   char Handle[41];
 
-  // Two records are the same announcement when their MultiIDs are equal,
-  // whatever the other fields hold.
+  /// Two records are the same announcement when their MultiIDs are equal,
+  /// whatever the other fields hold.
   friend bool operator==(const TsBroadEnter &a, const TsBroadEnter &b) {
     return a.MultiID == b.MultiID;
   }

@@ -1,16 +1,17 @@
-// Plugin: the base of every plug-in object, one object per slot.
-//
-// The entry points forward each host request to one virtual operation
-// below.  Every operation but Type has a neutral default, so a concrete
-// plug-in overrides only what it uses; an operation that is not overridden
-// answers what its entry point answers for a slot with no object
-// (plug_default, made from entry_point_list.h), for the same arguments.
-// Everything here is noexcept: no exception may reach the host.
-//
-// A concrete plug-in reaches the slot-bound host services through the
-// same-named members at the end of the class, which pass SlotH first.  The
-// two date services that take no slot (TsDateTimeNow, TsDateDecode) are
-// called directly.
+/// @file
+/// Plugin: the base of every plug-in object, one object per slot.
+///
+/// The entry points forward each host request to one virtual operation
+/// below.  Every operation but Type has a neutral default, so a concrete
+/// plug-in overrides only what it uses; an operation that is not overridden
+/// answers what its entry point answers for a slot with no object
+/// (plug_default, made from entry_point_list.h), for the same arguments.
+/// Everything here is noexcept: no exception may reach the host.
+///
+/// A concrete plug-in reaches the slot-bound host services through the
+/// same-named members at the end of the class, which pass SlotH first.  The
+/// two date services that take no slot (TsDateTimeNow, TsDateDecode) are
+/// called directly.
 #pragma once
 
 #include <cstdint>
@@ -27,19 +28,19 @@ public:
   Plugin &operator=(const Plugin &) = delete;
 
   // ---- Questions PLUGTYPE asks a new object --------------------------
-  // Sets up the slot's language; a class that loads a language library
-  // sets MultiLingual so that destruction releases it.
+  /// Sets up the slot's language; a class that loads a language library
+  /// sets MultiLingual so that destruction releases it.
   virtual void InitLanguage() noexcept {}
-  // The window title, or null for none.
+  /// The window title, or null for none.
   virtual const char *Title() noexcept { return nullptr; }
-  // The module this plug-in names, for the size and version checks.
+  /// The module this plug-in names, for the size and version checks.
   virtual const char *DLLName() noexcept { return ""; }
   virtual const char *DestName() noexcept { return ""; }
-  // Stores the argument text in `dest`, which holds PLUG_TITLE_BUFFER_SIZE
-  // bytes.
+  /// Stores the argument text in `dest`, which holds PLUG_TITLE_BUFFER_SIZE
+  /// bytes.
   virtual void DLLArgs(char *dest) noexcept { dest[0] = '\0'; }
-  // The plug-in's type; low 12 bits 3 ask PLUGTYPE for the module name and
-  // arguments instead of a title.
+  /// The plug-in's type; low 12 bits 3 ask PLUGTYPE for the module name and
+  /// arguments instead of a title.
   virtual std::uint16_t Type() noexcept = 0;
 
   // ---- Host requests -------------------------------------------------
@@ -59,16 +60,16 @@ public:
   virtual std::uint16_t Button(std::uint16_t id) noexcept {
     return plug_default::PLUGBUTTON(SlotH, id);
   }
-  // The size in bytes of the module DLLName() names; 0 when it does not
-  // open.
+  /// The size in bytes of the module DLLName() names; 0 when it does not
+  /// open.
   virtual std::uint32_t DLLSize() noexcept;
   virtual int NextDLL(const char *name, std::uint16_t limit, char *dest,
                       std::uint16_t dlim) noexcept {
     return plug_default::PLUGNEXTDLL(SlotH, const_cast<char *>(name), limit,
                                      dest, dlim);
   }
-  // Checks the version resource of the module DLLName() names against
-  // what the host expects; a VersionCheckResult.
+  /// Checks the version resource of the module DLLName() names against
+  /// what the host expects; a VersionCheckResult.
   virtual std::uint16_t CheckDLL(std::uint32_t curOS, VS_FIXEDFILEINFO *info,
                                  char *company, char *intern, char *ver,
                                  char *descript) noexcept;
@@ -77,7 +78,7 @@ public:
     return plug_default::PLUGCOMMAND(SlotH, const_cast<std::uint8_t *>(cmd),
                                      len);
   }
-  // Keeps ConnectList up to date from the host's announcements.
+  /// Keeps ConnectList up to date from the host's announcements.
   virtual std::uint16_t Broadcast(const std::uint8_t *data,
                                   std::uint16_t len) noexcept;
   virtual std::uint16_t Receive(const std::uint8_t *data, std::uint16_t len,
@@ -96,21 +97,21 @@ public:
   }
 
   // ---- Broadcast handlers ----------------------------------------------
-  // Each gets the payload after the code byte and its length, and reads
-  // nothing beyond it.  An all-here adds the whole records that fit, newest
-  // first; an enter adds its record unless it announces this slot's own
-  // user; a leave removes the front-most entry with its MultiID.  A record
-  // cut short is ignored, and one that cannot be copied is skipped.
+  /// Each gets the payload after the code byte and its length, and reads
+  /// nothing beyond it.  An all-here adds the whole records that fit, newest
+  /// first; an enter adds its record unless it announces this slot's own
+  /// user; a leave removes the front-most entry with its MultiID.  A record
+  /// cut short is ignored, and one that cannot be copied is skipped.
   void _broadAllHere(const std::uint8_t *data, std::uint16_t len) noexcept;
   void _broadEnter(const std::uint8_t *data, std::uint16_t len) noexcept;
   void _broadLeave(const std::uint8_t *data, std::uint16_t len) noexcept;
 
   // ---- State -----------------------------------------------------------
-  // Non-zero once a language library is loaded for the slot.
+  /// Non-zero once a language library is loaded for the slot.
   std::int16_t MultiLingual = 0;
-  // The users on other slots.
+  /// The users on other slots.
   ConnectedUserList ConnectList;
-  // The slot this object serves.
+  /// The slot this object serves.
   LPSLOT const SlotH;
 
   // ---- Slot-bound host services ----------------------------------------
@@ -191,7 +192,7 @@ public:
 #undef PLUGIN_DIALOG_ITEM
 
   // ---- For the module checks ------------------------------------------
-  // The results of DLLSize and CheckDLL for a named module.
+  /// The results of DLLSize and CheckDLL for a named module.
   static std::uint32_t ModuleSize(const char *name) noexcept;
   static std::uint16_t CheckModule(const char *name, std::uint32_t curOS,
                                    VS_FIXEDFILEINFO *info, char *company,
@@ -199,7 +200,7 @@ public:
                                    char *descript) noexcept;
 };
 
-// The concrete plug-in of a module defines this: a new object for `slot`
-// on the heap, or null when it cannot be made.  Its constructor may call
-// the host; it must not register the object.
+/// The concrete plug-in of a module defines this: a new object for `slot`
+/// on the heap, or null when it cannot be made.  Its constructor may call
+/// the host; it must not register the object.
 Plugin *CreatePlugin(LPSLOT slot) noexcept;

@@ -1,20 +1,21 @@
-// A value, or the reason there is none.
-//
-// Every call that can fail for a reason worth telling answers with a
-// Result: the value on success, or an error that says why, written once
-// where the failure is found and passed up unchanged.  The error is text by
-// default; a part with a closed set of reasons (the file interface) names
-// its own type.  Nothing here throws unless value() is asked of a failure.
-//
-//   result::Result<int> Parse(std::string_view text) {
-//     if (text.empty()) return result::Unexpected("nothing to read");
-//     ...
-//   }
-//   result::Result<void, files::Error> Sync(Handle file);
-//
-// This is std::expected where the library has it, and otherwise a small
-// type with the part of its interface used here, so that code written
-// against one compiles against the other.
+/// @file
+/// A value, or the reason there is none.
+///
+/// Every call that can fail for a reason worth telling answers with a
+/// Result: the value on success, or an error that says why, written once
+/// where the failure is found and passed up unchanged.  The error is text by
+/// default; a part with a closed set of reasons (the file interface) names
+/// its own type.  Nothing here throws unless value() is asked of a failure.
+///
+///   result::Result<int> Parse(std::string_view text) {
+///     if (text.empty()) return result::Unexpected("nothing to read");
+///     ...
+///   }
+///   result::Result<void, files::Error> Sync(Handle file);
+///
+/// This is std::expected where the library has it, and otherwise a small
+/// type with the part of its interface used here, so that code written
+/// against one compiles against the other.
 #pragma once
 
 #include <string>
@@ -42,7 +43,7 @@ template <class E> using BadResultAccess = std::bad_expected_access<E>;
 
 namespace result {
 
-// The error of a failed Result, on its way into one.
+/// The error of a failed Result, on its way into one.
 template <class E> class Unexpected {
 public:
   template <class G = E>
@@ -61,7 +62,7 @@ private:
 
 template <class E> Unexpected(E) -> Unexpected<E>;
 
-// What value() throws when there is no value.
+/// What value() throws when there is no value.
 template <class E> class BadResultAccess : public std::exception {
 public:
   explicit BadResultAccess(E error) : error_(std::move(error)) {}
@@ -105,7 +106,7 @@ public:
   constexpr bool has_value() const noexcept { return state_.index() == 0; }
   constexpr explicit operator bool() const noexcept { return has_value(); }
 
-  // The value; only on success.
+  /// The value; only on success.
   constexpr const T &operator*() const &noexcept { return *Get<0>(); }
   constexpr T &operator*() &noexcept { return *Get<0>(); }
   constexpr T &&operator*() &&noexcept { return std::move(*Get<0>()); }
@@ -128,7 +129,7 @@ public:
     return has_value() ? **this : static_cast<T>(std::forward<U>(otherwise));
   }
 
-  // The reason; only on failure.
+  /// The reason; only on failure.
   constexpr const E &error() const &noexcept { return *Get<1>(); }
   constexpr E &error() &noexcept { return *Get<1>(); }
   constexpr E &&error() &&noexcept { return std::move(*Get<1>()); }
@@ -149,7 +150,7 @@ private:
   std::variant<T, E> state_;
 };
 
-// Success that carries nothing, or the reason for a failure.
+/// Success that carries nothing, or the reason for a failure.
 template <class E> class Result<void, E> {
 public:
   using value_type = void;

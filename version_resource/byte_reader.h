@@ -1,7 +1,8 @@
-// Bounds-checked reads of little- and big-endian integers from a byte span.
-//
-// Offsets are 64-bit, and every read is checked against the span before it
-// happens, so a file's own offsets and lengths can be passed in unchecked.
+/// @file
+/// Bounds-checked reads of little- and big-endian integers from a byte span.
+///
+/// Offsets are 64-bit, and every read is checked against the span before it
+/// happens, so a file's own offsets and lengths can be passed in unchecked.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +14,13 @@ namespace version_resource::bytes {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// True when [offset, offset + length) lies inside `data`.
+/// True when [offset, offset + length) lies inside `data`.
 inline bool Holds(Bytes data, std::uint64_t offset,
                   std::uint64_t length) noexcept {
   return offset <= data.size() && length <= data.size() - offset;
 }
 
-// The `length` bytes at `offset`, or nothing when they are not all there.
+/// The `length` bytes at `offset`, or nothing when they are not all there.
 inline std::optional<Bytes> Slice(Bytes data, std::uint64_t offset,
                                   std::uint64_t length) noexcept {
   if (!Holds(data, offset, length)) {
@@ -29,7 +30,7 @@ inline std::optional<Bytes> Slice(Bytes data, std::uint64_t offset,
                       static_cast<std::size_t>(length));
 }
 
-// An unsigned integer of sizeof(T) bytes at `offset`.
+/// An unsigned integer of sizeof(T) bytes at `offset`.
 template <typename T>
 std::optional<T> Read(Bytes data, std::uint64_t offset,
                       bool big_endian = false) noexcept {
@@ -58,8 +59,8 @@ inline std::optional<std::uint64_t> U64(Bytes data, std::uint64_t offset,
   return Read<std::uint64_t>(data, offset, big_endian);
 }
 
-// `value` rounded up to a multiple of 4; never wraps for values a file can
-// hold.
+/// `value` rounded up to a multiple of 4; never wraps for values a file can
+/// hold.
 inline constexpr std::uint64_t AlignUp4(std::uint64_t value) noexcept {
   return (value + 3) & ~std::uint64_t{3};
 }

@@ -1,7 +1,8 @@
-// What every reader and writer of a version resource agrees on, written
-// once: the fixed record's signature, and which string table the version
-// check reads.  Header only, so that the framework can use it on every
-// platform without the reader.
+/// @file
+/// What every reader and writer of a version resource agrees on, written
+/// once: the fixed record's signature, and which string table the version
+/// check reads.  Header only, so that the framework can use it on every
+/// platform without the reader.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +13,14 @@
 
 namespace version_resource {
 
-// The first word of a fixed record (VS_FIXEDFILEINFO); a record without it
-// says nothing.
+/// The first word of a fixed record (VS_FIXEDFILEINFO); a record without it
+/// says nothing.
 inline constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BD;
 
-// The key of the string table the version check reads: the first
-// language and code page pair of `translation` (the Translation value's
-// bytes) as eight lower-case hexadecimal digits, "040904e4".  Nothing when
-// the value is shorter than one pair.
+/// The key of the string table the version check reads: the first
+/// language and code page pair of `translation` (the Translation value's
+/// bytes) as eight lower-case hexadecimal digits, "040904e4".  Nothing when
+/// the value is shorter than one pair.
 inline std::optional<std::string>
 FirstTranslationKey(bytes::Bytes translation) {
   const auto language = bytes::U16(translation, 0);

@@ -1,39 +1,40 @@
-// Every keyword of the field vocabulary, in three lists: the caller's
-// fields that fields::UserField reads, the board's settings and the clock
-// that fields::SystemField reads, and the caller's fields that
-// fields::SetUserField stores.  The lookups' and the setter's tables are
-// expanded from these lists, and so are the constants and tables below,
-// so nothing here can say what the vocabulary does not do.
-//
-//   fields::UserField(*this, fields::user::USERTOTALCALL)
-//   fields::SetUserField(*this, fields::writable::TOTALCALL, "42")
-//
-// Keywords are matched exactly: a name that is not below names nothing,
-// and a constant that is not below does not compile.  Each list is also a
-// table, fields::user::kAll and the others, in the order the keywords are
-// tried.
-//
-// A row is X(KEYWORD, service, limit, Kind): the Plugin member that reads
-// or stores the field (nullptr where the kind says: "NAME" reads three
-// getters, "TODAYSDATE" the clock), a text's limit in characters or a
-// number's width in bits, and the kind of field:
-//   Text               at most `limit` characters; a longer text to store
-//                      is the host's to cut
-//   FullName           FIRST, MIDDLE and LAST, one blank apart, each of at
-//                      most `limit` characters
-//   Number             a number of `limit` bits, read as signed 32-bit
-//                      decimal text: a 32-bit field reads 2147483648 and
-//                      above as negative ("USERBALANCE" with 4294967295
-//                      reads "-1"); a 16- or 8-bit one is never negative.
-//                      The row's getter answers the unsigned value:
-//                      TsGetUserBalance() is 4294967295 there
-//   NumberOrUnlimited  as Number; 0 reads "Unlimited"
-//   Date               a host date value, read as month/day/year (7/4/1996)
-//   TimeOfDay          minutes since midnight (`limit` bits), read as
-//                      hours:minutes (8:05)
-//   ClockDate          the clock's date, read as month/day/year
-//   ClockText          the clock as the host writes it, at most `limit`
-//                      characters
+/// @file
+/// Every keyword of the field vocabulary, in three lists: the caller's
+/// fields that fields::UserField reads, the board's settings and the clock
+/// that fields::SystemField reads, and the caller's fields that
+/// fields::SetUserField stores.  The lookups' and the setter's tables are
+/// expanded from these lists, and so are the constants and tables below,
+/// so nothing here can say what the vocabulary does not do.
+///
+///   fields::UserField(*this, fields::user::USERTOTALCALL)
+///   fields::SetUserField(*this, fields::writable::TOTALCALL, "42")
+///
+/// Keywords are matched exactly: a name that is not below names nothing,
+/// and a constant that is not below does not compile.  Each list is also a
+/// table, fields::user::kAll and the others, in the order the keywords are
+/// tried.
+///
+/// A row is X(KEYWORD, service, limit, Kind): the Plugin member that reads
+/// or stores the field (nullptr where the kind says: "NAME" reads three
+/// getters, "TODAYSDATE" the clock), a text's limit in characters or a
+/// number's width in bits, and the kind of field:
+///   Text               at most `limit` characters; a longer text to store
+///                      is the host's to cut
+///   FullName           FIRST, MIDDLE and LAST, one blank apart, each of at
+///                      most `limit` characters
+///   Number             a number of `limit` bits, read as signed 32-bit
+///                      decimal text: a 32-bit field reads 2147483648 and
+///                      above as negative ("USERBALANCE" with 4294967295
+///                      reads "-1"); a 16- or 8-bit one is never negative.
+///                      The row's getter answers the unsigned value:
+///                      TsGetUserBalance() is 4294967295 there
+///   NumberOrUnlimited  as Number; 0 reads "Unlimited"
+///   Date               a host date value, read as month/day/year (7/4/1996)
+///   TimeOfDay          minutes since midnight (`limit` bits), read as
+///                      hours:minutes (8:05)
+///   ClockDate          the clock's date, read as month/day/year
+///   ClockText          the clock as the host writes it, at most `limit`
+///                      characters
 #pragma once
 
 #include <cstddef>
@@ -193,8 +194,8 @@ inline constexpr FieldKeyword kAll[] = {
     FIELDS_SYSTEM_KEYWORDS(FIELDS_KEYWORD_ROW)};
 } // namespace system
 
-// The limit the lookup of `keyword` reads, for a field of `kind` that is
-// stored: a text holds what its getter reads, a number keeps its width.
+/// The limit the lookup of `keyword` reads, for a field of `kind` that is
+/// stored: a text holds what its getter reads, a number keeps its width.
 constexpr std::uint16_t StoredLimit(std::string_view keyword, FieldKind kind,
                                     std::uint16_t width) noexcept {
   if (kind != FieldKind::Text) {

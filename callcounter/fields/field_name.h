@@ -1,9 +1,10 @@
-// How a keyword of the field vocabulary names a field of the host's
-// service lists (host/ts_service_list.h): the field's name in capitals,
-// with "USER" in front for some of the caller's fields ("TotalCall" is
-// "USERTOTALCALL" to read and "TOTALCALL" to store, "Birth" is "BIRTH").
-// Tools that meet the host's records by field name (the stand-in host's
-// inputs, the getters of the keyword list) join the two with this one rule.
+/// @file
+/// How a keyword of the field vocabulary names a field of the host's
+/// service lists (host/ts_service_list.h): the field's name in capitals,
+/// with "USER" in front for some of the caller's fields ("TotalCall" is
+/// "USERTOTALCALL" to read and "TOTALCALL" to store, "Birth" is "BIRTH").
+/// Tools that meet the host's records by field name (the stand-in host's
+/// inputs, the getters of the keyword list) join the two with this one rule.
 #pragma once
 
 #include <cstddef>

@@ -1,14 +1,15 @@
-// The field vocabulary for any plug-in, not only the call counter: the
-// splitter of quoted comma-separated lines and keyword access to the
-// caller's fields and the board's settings, over any Plugin's slot.
-//
-// Keywords are upper-case and matched exactly; an unknown one gives no
-// text and stores nothing.  The call counter's members (Marlek::userinfo,
-// sysinfo, setuserinfo, cqparse) are these functions on its own object.
-// Every keyword, with its kind and limit, is listed in
-// "callcounter/fields/field_keywords.h", whose lists these functions'
-// tables are made from; below the splitter, a getter per text field reads
-// it within its keyword's limit.
+/// @file
+/// The field vocabulary for any plug-in, not only the call counter: the
+/// splitter of quoted comma-separated lines and keyword access to the
+/// caller's fields and the board's settings, over any Plugin's slot.
+///
+/// Keywords are upper-case and matched exactly; an unknown one gives no
+/// text and stores nothing.  The call counter's members (Marlek::userinfo,
+/// sysinfo, setuserinfo, cqparse) are these functions on its own object.
+/// Every keyword, with its kind and limit, is listed in
+/// "callcounter/fields/field_keywords.h", whose lists these functions'
+/// tables are made from; below the splitter, a getter per text field reads
+/// it within its keyword's limit.
 #pragma once
 
 #include <cstdint>
@@ -25,21 +26,21 @@
 namespace fields {
 
 // ---- Lookups -----------------------------------------------------------
-// The text of a field of the caller on `plugin`'s slot: "FIRST", "LAST",
-// "HANDLE", "NAME" (first, middle and last), "ID", "BIRTH",
-// "USERBALANCE", ...
+/// The text of a field of the caller on `plugin`'s slot: "FIRST", "LAST",
+/// "HANDLE", "NAME" (first, middle and last), "ID", "BIRTH",
+/// "USERBALANCE", ...
 std::optional<std::string> UserField(const Plugin &plugin,
                                      std::string_view keyword);
-// The text of a board setting or of the date and time: "SYSTEMNAME",
-// "TODAYSSHORTDATE", "TIMENOW", "PAGEFROM", ...
+/// The text of a board setting or of the date and time: "SYSTEMNAME",
+/// "TODAYSSHORTDATE", "TIMENOW", "PAGEFROM", ...
 std::optional<std::string> SystemField(const Plugin &plugin,
                                        std::string_view keyword);
 
-// The same texts stored into `info`, which keeps what it held for an
-// unknown keyword.  The C forms write into the caller's buffer, which must
-// hold the field: at most 183 bytes for a user field ("NAME": three parts
-// of up to 60 characters and two blanks) and 201 for a board setting
-// ("CREDITCARD"); they store nothing when memory runs out.
+/// The same texts stored into `info`, which keeps what it held for an
+/// unknown keyword.  The C forms write into the caller's buffer, which must
+/// hold the field: at most 183 bytes for a user field ("NAME": three parts
+/// of up to 60 characters and two blanks) and 201 for a board setting
+/// ("CREDITCARD"); they store nothing when memory runs out.
 void UserField(const Plugin &plugin, const char *keyword, char *info) noexcept;
 void UserField(const Plugin &plugin, std::string_view keyword,
                std::string &info);
@@ -49,18 +50,18 @@ void SystemField(const Plugin &plugin, std::string_view keyword,
                  std::string &info);
 
 // ---- Setter ------------------------------------------------------------
-// Stores `info` into a writable field of the caller ("FIRST", "BALANCE",
-// ...); a number field takes the text's leading decimal number, cut to the
-// field's width.
+/// Stores `info` into a writable field of the caller ("FIRST", "BALANCE",
+/// ...); a number field takes the text's leading decimal number, cut to the
+/// field's width.
 void SetUserField(const Plugin &plugin, const char *keyword,
                   const char *info) noexcept;
 
 // ---- Splitter ----------------------------------------------------------
-// Field `number` (from 1) of a comma-separated line whose fields may be
-// double-quoted.  `field` must hold strlen(line) + 1 bytes.  An empty line
-// leaves `field` untouched.
+/// Field `number` (from 1) of a comma-separated line whose fields may be
+/// double-quoted.  `field` must hold strlen(line) + 1 bytes.  An empty line
+/// leaves `field` untouched.
 void SplitField(const char *line, char *field, std::int16_t number) noexcept;
-// The same, into a string that keeps what it held when nothing is stored.
+/// The same, into a string that keeps what it held when nothing is stored.
 void SplitField(std::string_view line, std::string &field, std::int16_t number);
 
 // ---- Text getters ------------------------------------------------------
@@ -71,7 +72,7 @@ void SplitField(std::string_view line, std::string &field, std::int16_t number);
 //
 //   const std::string first = fields::UserFirst(*this);
 
-// The limit of the text keyword of `list` that names `field`; 0 for none.
+/// The limit of the text keyword of `list` that names `field`; 0 for none.
 consteval std::uint16_t TextLimit(std::span<const FieldKeyword> list,
                                   std::string_view field) {
   for (const FieldKeyword &row : list) {

@@ -1,4 +1,5 @@
-// Why a file operation did not do what was asked, in words a sysop reads.
+/// @file
+/// Why a file operation did not do what was asked, in words a sysop reads.
 #pragma once
 
 namespace files {
@@ -23,7 +24,7 @@ enum class Error {
   kFailed,        // anything else: an input/output error, a loop of links
 };
 
-// A short phrase: "the disk is full".
+/// A short phrase: "the disk is full".
 const char *ErrorText(Error error) noexcept;
 
 } // namespace files
