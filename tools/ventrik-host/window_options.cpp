@@ -15,9 +15,9 @@
 #include "tools/dialog/dialog_layout.h"
 #include "tools/dialog/dialog_picture.h"
 #include "tools/dialog/dialog_report.h"
+#include "tools/dialog/layout_faults.h"
 #include "tools/dialog/modal_dialog.h"
 #include "tools/dialog/planned_dialog.h"
-#include "tools/dialog/utf8.h"
 #include "tools/hosting/terminal_text.h"
 #include "tools/hosting/window_text.h"
 
@@ -56,25 +56,6 @@ std::optional<std::uint16_t> EnterButton(const dialog::DialogLayout &layout) {
     }
   }
   return first;
-}
-
-// The texts that do not fit their items in the dialog font, as notes.
-std::vector<std::string> UnfitTexts(const dialog::DrawnDialog &drawn) {
-  std::vector<std::string> notes;
-  for (const dialog::DrawnControl &c : drawn.controls) {
-    if (c.fits) {
-      continue;
-    }
-    constexpr std::size_t kShown = 24;
-    const std::string text(dialog::Utf8Prefix(c.text, kShown));
-    notes.push_back("item " + std::to_string(c.item + 1) + " (\"" + text +
-                    (c.text.size() > kShown ? "...\"" : "\"") +
-                    "): its text is " + std::to_string(c.text_width) + " x " +
-                    std::to_string(c.text_height) + " pixels in " + drawn.font +
-                    ", the item " + std::to_string(c.placed.Width()) + " x " +
-                    std::to_string(c.placed.Height()) + ": it does not fit");
-  }
-  return notes;
 }
 
 std::string Write(const std::string &name, const std::string &text) {
@@ -233,7 +214,7 @@ hosting::WindowEnd WindowShower::Show(const tarselw::Dialog &window,
 
 void WindowShower::NoteUnfit(const dialog::DrawnDialog &drawn,
                              const std::string &which) {
-  for (const std::string &note : UnfitTexts(drawn)) {
+  for (const std::string &note : dialog::UnfitTexts(drawn)) {
     ++unfit_;
     std::cerr << "ventrik-host: " << which << hosting::TerminalText(note)
               << '\n';
