@@ -33,8 +33,14 @@ struct PluginHost::Impl {
       throw std::logic_error("line " + std::to_string(line) +
                              " has no caller: a call comes first");
     }
-    player->Play(SessionEvent{std::move(event), {}});
+    Play(SessionEvent{std::move(event), {}});
     return player->Outcome(line).result;
+  }
+
+  void Play(const SessionEvent &event) {
+    if (auto played = player->Play(event); !played) {
+      throw std::invalid_argument(played.error());
+    }
   }
 
   hosting::PluginModule module;
@@ -71,7 +77,7 @@ void PluginHost::SetBoard(std::string_view assignment) {
 void PluginHost::SetClock(std::string_view when) {
   auto parsed = hosting::ParseEvent("clock \"" + std::string(when) + "\"");
   Refused(parsed ? std::string() : parsed.error());
-  impl_->player->Play(**parsed);
+  impl_->Play(**parsed);
 }
 
 std::uint16_t PluginHost::Call(std::uint16_t line,
@@ -88,7 +94,7 @@ std::uint16_t PluginHost::Call(std::uint16_t line,
   for (const std::string_view field : fields) {
     Refused(hosting::SetUserInput(call.caller, field));
   }
-  impl_->player->Play(SessionEvent{std::move(call), {}});
+  impl_->Play(SessionEvent{std::move(call), {}});
   return static_cast<std::uint16_t>(
       impl_->player->Outcome(line).result.value_or(0));
 }
@@ -96,7 +102,7 @@ std::uint16_t PluginHost::Call(std::uint16_t line,
 void PluginHost::FillFields(bool on) { impl_->fill_fields = on; }
 
 void PluginHost::HangUp(std::uint16_t line) {
-  impl_->player->Play(SessionEvent{events::HangUp{line}, {}});
+  impl_->Play(SessionEvent{events::HangUp{line}, {}});
 }
 
 void PluginHost::SetUser(std::uint16_t line, std::string_view assignment) {

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "tools/dialog/layout_faults.h"
 #include "tools/hosting/host_inputs.h"
 #include "tools/hosting/window_text.h"
 
@@ -70,7 +71,8 @@ bool Contains(const tarselw::Dialog &window, const std::string &text) {
 
 const char kUsage[] =
     "expect LINE result N | caption \"TEXT\" | window title \"TEXT\" | "
-    "window contains \"TEXT\" | window lacks \"TEXT\" | no window | "
+    "window contains \"TEXT\" | window lacks \"TEXT\" | window fits | "
+    "no window | "
     "user KEYWORD=VALUE";
 
 } // namespace
@@ -88,6 +90,8 @@ std::string Expectation::Text() const {
     return text + "window contains " + Quoted(this->text);
   case Kind::kLacks:
     return text + "window lacks " + Quoted(this->text);
+  case Kind::kFits:
+    return text + "window fits";
   case Kind::kNoWindow:
     return text + "no window";
   case Kind::kUser:
@@ -127,6 +131,8 @@ ExpectationParse ParseExpectation(const std::vector<std::string> &words) {
                        : rest[1] == "contains" ? Kind::kContains
                                                : Kind::kLacks;
     expectation.text = rest[2];
+  } else if (rest.size() == 2 && rest[0] == "window" && rest[1] == "fits") {
+    expectation.kind = Kind::kFits;
   } else if (rest.size() == 2 && rest[0] == "no" && rest[1] == "window") {
     expectation.kind = Kind::kNoWindow;
   } else if (rest.size() == 2 && rest[0] == "user") {
@@ -176,6 +182,16 @@ std::string Check(const Expectation &expectation, const LineOutcome &outcome) {
                            ? window.title == expectation.text
                            : Contains(window, expectation.text);
     return found ? "" : "the window shows " + Shown(window);
+  }
+  case Kind::kFits: {
+    if (!outcome.window) {
+      return "the line's last event showed no window";
+    }
+    std::string faults;
+    for (const std::string &fault : dialog::LayoutFaults(*outcome.window)) {
+      faults += (faults.empty() ? "" : "; ") + fault;
+    }
+    return faults.empty() ? "" : "the window does not fit: " + faults;
   }
   case Kind::kNoWindow:
     return outcome.window ? "a window was shown: " + Shown(*outcome.window)

@@ -7,6 +7,10 @@
 //   expect LINE window contains "TEXT"  ... shows TEXT: in the title, in an
 //                                       item, or along a row of items
 //   expect LINE window lacks "TEXT"     ... does not show TEXT
+//   expect LINE window fits             ... is drawn as the module built
+//                                       it: no item outside it or cut at
+//                                       its edge, no text too long for its
+//                                       item (dialog/layout_faults.h)
 //   expect LINE no window               the last event showed none
 //   expect LINE user KEYWORD=VALUE      the caller's field now, as the
 //                                       module left it (read as --user
@@ -35,6 +39,7 @@ struct Expectation {
     kTitle,
     kContains,
     kLacks,
+    kFits,
     kNoWindow,
     kUser
   };

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/dialog/layout_faults.h"
 #include "tools/hosting/broadcast_messages.h"
 #include "tools/hosting/host_inputs.h"
 #include "tools/hosting/json_output.h"
@@ -274,26 +275,111 @@ public:
 
   StandInBoard &Board() { return board_; }
 
-  void Play(const SessionEvent &event) {
+  // Plays the event; an event the script cannot mean here (a press of a
+  // button the line's window does not show, a clock past its range) is
+  // refused, naming the event, and nothing of it is played.
+  result::Result<void> Play(const SessionEvent &event) {
     Describe(event);
-    std::visit(
-        [&](const auto &e) {
+    auto refused = [&](const std::string &why) -> result::Result<void> {
+      return result::Unexpected(
+          (event.where.empty() ? "" : event.where + ": ") + why);
+    };
+    return std::visit(
+        [&](const auto &e) -> result::Result<void> {
           using E = std::decay_t<decltype(e)>;
           if constexpr (std::is_same_v<E, events::Call>) {
             Call(e.line, e.caller);
           } else if constexpr (std::is_same_v<E, events::HangUp>) {
+            showing_.erase(e.line);
             HangUp(e.line);
           } else if constexpr (std::is_same_v<E, events::SetClock>) {
             Clock(event, e.when);
           } else if constexpr (std::is_same_v<E, events::AdvanceClock>) {
-            Clock(event, board_.Host().Now() + e.seconds);
+            const std::uint64_t now =
+                std::uint64_t{board_.Host().Now()} + e.seconds;
+            if (now > UINT32_MAX) {
+              return refused("clock +" + std::to_string(e.seconds) +
+                             "s: the clock would pass 2106-02-07 06:28:15, "
+                             "the last second the host's clock holds");
+            }
+            Clock(event, static_cast<std::uint32_t>(now));
           } else if constexpr (std::is_same_v<E, events::Expect>) {
             Expect(event, e.expectation);
+          } else if constexpr (std::is_same_v<E, events::Button>) {
+            if (std::string why = Pressed(e); !why.empty()) {
+              return refused(why);
+            }
+            Request(e);
+          } else if constexpr (std::is_same_v<E, events::Dialog>) {
+            Ended(e.line);
+            Request(e);
           } else {
             Request(e);
           }
+          return {};
         },
         event.what);
+  }
+
+  // The windows a line shows, the last on top, and whether its last press
+  // ended the top one already (its PLUGDIALOG is still to come).
+  struct Showing {
+    std::vector<tarselw::Dialog> windows;
+    bool pressed = false;
+  };
+
+  // A press of a button of the line's top window, which it ends; or why
+  // the script cannot mean it.
+  std::string Pressed(const events::Button &press) {
+    const std::string spelled =
+        "button " + std::to_string(press.line) + " " + std::to_string(press.id);
+    const std::string meant =
+        " (a press of a button the window lacks, on purpose, is written " +
+        spelled + " --missing)";
+    Showing &showing = showing_[press.line];
+    if (press.missing) {
+      if (!showing.windows.empty()) {
+        showing.windows.pop_back();
+        showing.pressed = true;
+      }
+      return {};
+    }
+    if (showing.windows.empty()) {
+      return spelled + ": line " + std::to_string(press.line) +
+             " shows no window" + meant;
+    }
+    const tarselw::Dialog &window = showing.windows.back();
+    std::string buttons;
+    for (const tarselw::DialogItem &item : window.items) {
+      if (item.service != "TsItemButton") {
+        continue;
+      }
+      if (item.id == press.id) {
+        showing.windows.pop_back();
+        showing.pressed = true;
+        return {};
+      }
+      buttons += (buttons.empty() ? "" : ", ") + std::to_string(item.id) + " " +
+                 tarselw::QuotedText(item.text.substr(0, 24));
+    }
+    return spelled + ": the window " +
+           tarselw::QuotedText(window.title.substr(0, 40)) + " on line " +
+           std::to_string(press.line) + " has no button " +
+           std::to_string(press.id) +
+           (buttons.empty() ? std::string("; it has no buttons")
+                            : "; its buttons are " + buttons) +
+           meant;
+  }
+
+  // A `dialog` ends the window its line's last press ended, or else the
+  // top one, closed without a button.
+  void Ended(std::uint16_t line) {
+    Showing &showing = showing_[line];
+    if (showing.pressed) {
+      showing.pressed = false;
+    } else if (!showing.windows.empty()) {
+      showing.windows.pop_back();
+    }
   }
 
   void Expect(const SessionEvent &event, const Expectation &expectation) {
@@ -447,6 +533,9 @@ private:
 
   void ShowWindow(LPSLOT slot, const tarselw::Dialog &dialog) {
     outcomes_[board_.Line(slot)].window = dialog;
+    if (options_.strict) {
+      Judge(dialog);
+    }
     if (options_.json && !events_.empty()) {
       Report()["windows"].push_back(
           JsonWindow(ShownDialog(dialog, options_.shown)));
@@ -458,12 +547,30 @@ private:
           options_.show(line, ShownDialog(dialog, options_.shown));
       if (end.by != WindowEnd::By::kNobody) {
         ends_.push_back(end);
+      } else {
+        showing_[line].windows.push_back(dialog);
       }
       return;
     }
+    showing_[line].windows.push_back(dialog);
     for (const std::string &text :
          WindowText(ShownDialog(dialog, options_.shown))) {
       out_ << text << '\n';
+    }
+  }
+
+  // Each fault of a window's layout, a failure of the run with its event.
+  void Judge(const tarselw::Dialog &dialog) {
+    const std::vector<std::string> faults =
+        dialog::LayoutFaults(ShownDialog(dialog, options_.shown));
+    const std::string where =
+        current_ && !current_->where.empty() ? current_->where + ": " : "";
+    for (const std::string &fault : faults) {
+      ++result_.unfit;
+      out_ << TerminalText(where + "the window " +
+                           tarselw::QuotedText(dialog.title.substr(0, 40)) +
+                           " does not fit: " + fault)
+           << ": FAILED\n";
     }
   }
 
@@ -504,6 +611,7 @@ private:
   nlohmann::json events_ = nlohmann::json::array();
   nlohmann::json expectations_ = nlohmann::json::array();
   std::vector<WindowEnd> ends_; // of the windows PLUGPROCESS is showing
+  std::map<std::uint16_t, Showing> showing_;
 };
 
 } // namespace
@@ -524,8 +632,8 @@ SessionPlayer::SessionPlayer(const PluginModule &module,
 
 SessionPlayer::~SessionPlayer() { Finish(); }
 
-void SessionPlayer::Play(const SessionEvent &event) {
-  impl_->session.Play(event);
+result::Result<void> SessionPlayer::Play(const SessionEvent &event) {
+  return impl_->session.Play(event);
 }
 
 void SessionPlayer::Finish() {
@@ -547,19 +655,22 @@ LPSLOT SessionPlayer::SlotOn(std::uint16_t line) const {
 
 StandInBoard &SessionPlayer::Board() const { return impl_->session.Board(); }
 
-SessionResult RunSession(const PluginModule &module,
-                         const std::vector<SessionEvent> &events,
-                         const SessionOptions &options, std::ostream &out) {
+result::Result<SessionResult>
+RunSession(const PluginModule &module, const std::vector<SessionEvent> &events,
+           const SessionOptions &options, std::ostream &out) {
   if (!options.json) {
     out << "module " << TerminalText(module.Path()) << '\n';
   }
   Session session(module, options, out);
   session.Start();
+  result::Result<void> played;
   for (const SessionEvent &event : events) {
     if (options.before_event) {
       options.before_event(event);
     }
-    session.Play(event);
+    if (played = session.Play(event); !played) {
+      break;
+    }
   }
   session.Finish();
   if (options.json) {
@@ -568,6 +679,9 @@ SessionResult RunSession(const PluginModule &module,
       options.complete_json(document);
     }
     out << JsonDocument(document);
+  }
+  if (!played) {
+    return result::Unexpected(std::move(played).error());
   }
   return session.Result();
 }

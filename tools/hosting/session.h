@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "result/result.h"
 #include "tools/hosting/one_call.h"
 #include "tools/hosting/plugin_module.h"
 #include "tools/hosting/session_script.h"
@@ -51,6 +52,10 @@ struct SessionOptions {
   // (one_call.h).  Without it each window is drawn as WindowText draws it
   // and nobody answers it.
   std::function<WindowEnd(std::uint16_t line, const tarselw::Dialog &)> show;
+  // Every fault of a window's layout (dialog/layout_faults.h: an item
+  // outside its window, a text too long for its item) is a failure of the
+  // run, said with the event that showed the window.
+  bool strict = false;
   // How the board's bytes read (its code page): every text from the
   // module or the callers is printed as it says.  As they are when empty.
   BoardText shown;
@@ -58,10 +63,12 @@ struct SessionOptions {
   std::function<void(const SessionEvent &)> before_event;
 };
 
-// How the expectations of the script fared.
+// How the expectations of the script fared, and with `strict` the faults
+// of the windows' layouts.
 struct SessionResult {
   std::size_t expectations = 0;
   std::size_t failed = 0;
+  std::size_t unfit = 0;
 };
 
 // Plays `events`, which CheckEvents accepts, on a stand-in board and
@@ -69,10 +76,13 @@ struct SessionResult {
 // it, each
 // request's answer, each failed expectation with the script's line, what
 // it expected and what it found, and every outside text made safe for a
-// terminal.  A failed expectation does not stop the session.
-SessionResult RunSession(const PluginModule &module,
-                         const std::vector<SessionEvent> &events,
-                         const SessionOptions &options, std::ostream &out);
+// terminal.  A failed expectation does not stop the session; an event
+// refused as it comes (a press of a button the line's window does not
+// show, a clock past its range) does: the callers on hang up, and the
+// refusal, naming the event, is the answer.
+result::Result<SessionResult>
+RunSession(const PluginModule &module, const std::vector<SessionEvent> &events,
+           const SessionOptions &options, std::ostream &out);
 
 // The same session, one event at a time, for a program that decides the
 // next event by what the module did (the kit's test library).  The module
@@ -87,7 +97,8 @@ public:
   SessionPlayer(const SessionPlayer &) = delete;
   SessionPlayer &operator=(const SessionPlayer &) = delete;
 
-  void Play(const SessionEvent &event);
+  // The event played, or why it was refused (see RunSession).
+  result::Result<void> Play(const SessionEvent &event);
   void Finish();
   SessionResult Result() const;
   // What the module did on `line` (expectation.h), as an expectation sees

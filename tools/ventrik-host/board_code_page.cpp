@@ -85,7 +85,8 @@ std::string ToBoard(const codepage::CodePage &page,
   if (auto *expect = std::get_if<events::Expect>(&event.what)) {
     using Kind = hosting::Expectation::Kind;
     const Kind kind = expect->expectation.kind;
-    if (kind != Kind::kResult && kind != Kind::kNoWindow) {
+    if (kind != Kind::kResult && kind != Kind::kNoWindow &&
+        kind != Kind::kFits) {
       return Convert(page, expect->expectation.text, from_arguments);
     }
   }

@@ -39,6 +39,7 @@ struct SessionArgs {
   std::vector<std::string> events;
   bool trace = false;
   bool json = false;
+  bool strict = false;
   WindowOptions window;
   unsigned max_lines = kDefaultMaxLines;
   bool checked = false;
@@ -174,17 +175,28 @@ int RunSessionCommand(const SessionArgs &args) {
     const std::optional<std::string> record = RecordLine();
     document["record"] = record ? hosting::JsonText(*record) : nullptr;
   };
-  const hosting::SessionResult result =
-      hosting::RunSession(*module, events, options, std::cout);
+  options.strict = args.strict;
+  const auto played = hosting::RunSession(*module, events, options, std::cout);
   int written = 0;
   if (const std::string problem = windows.Finish(); !problem.empty()) {
     written = Fail(ExitStatus::kUnusableFile, kCommand, problem);
   }
-  if (result.failed > 0) {
-    return Fail(ExitStatus::kFailed, kCommand,
-                std::to_string(result.failed) + " of " +
-                    std::to_string(result.expectations) +
-                    " expectations failed");
+  if (!played) {
+    return Fail(ExitStatus::kBadUsage, kCommand, played.error());
+  }
+  const hosting::SessionResult &result = *played;
+  if (result.failed > 0 || result.unfit > 0) {
+    std::string failed;
+    if (result.failed > 0) {
+      failed = std::to_string(result.failed) + " of " +
+               std::to_string(result.expectations) + " expectations failed";
+    }
+    if (result.unfit > 0) {
+      failed += (failed.empty() ? "" : "; ") + std::to_string(result.unfit) +
+                (result.unfit == 1 ? " fault" : " faults") +
+                " of the windows' layouts (--strict)";
+    }
+    return Fail(ExitStatus::kFailed, kCommand, failed);
   }
   return count_not_saved ? ToInt(ExitStatus::kCountNotSaved) : written;
 }
@@ -227,6 +239,10 @@ Command SessionCommand() {
       "refused at that line, before the session starts (memory grows with the "
       "square of "
       "the callers on: some 190 MB at 1000)");
+  list.Flag("--strict", args->strict,
+            "Fail the session on every fault of a window's layout (an item "
+            "outside its window or cut at its edge, a text too long for its "
+            "item), as expect LINE window fits does");
   list.Flag("--trace", args->trace,
             "Print every entry-point call and every service the module "
             "calls, with arguments and results, in order");

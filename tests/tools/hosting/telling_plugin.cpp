@@ -1,7 +1,8 @@
 // A plug-in that tells, in its slot's caption, which request it got last
 // and with what, and answers each with a number of its own: a session can
 // then check every request a host makes through the module's boundary.
-// Process shows a window and stores the caller's total calls, one more.
+// Process shows a window and stores the caller's total calls, one more;
+// the command "unfit" shows a window whose items do not fit it.
 #include <cstdio>
 #include <new>
 #include <string>
@@ -59,7 +60,18 @@ public:
   }
   std::uint16_t Command(const std::uint8_t *cmd,
                         std::uint16_t len) noexcept override {
-    return Told("Command(" + Hex(cmd, len) + ")", [] { return 105; });
+    return Told("Command(" + Hex(cmd, len) + ")", [&] {
+      // "unfit" shows a window that is not drawn as it was built.
+      if (std::string(reinterpret_cast<const char *>(cmd), len) == "unfit") {
+        using namespace dialog_style;
+        TsNewDialog("Unfit", 10, 10, 60, 30);
+        TsItemStatic(kNoId, 5, 5, 20, 8, kVisibleChild,
+                     "A text far too long for its item");
+        TsItemButton(2, 70, 5, 20, 12, kDefaultButton, "Out");
+        TsExecDialog();
+      }
+      return 105;
+    });
   }
   std::uint16_t Broadcast(const std::uint8_t *data,
                           std::uint16_t len) noexcept override {

@@ -38,7 +38,7 @@ TEST_F(SessionChecksTest, AFailedExpectationIsSaidAndTheRestStillRuns) {
   const HostRun run =
       Session({"call 1 --user USERTOTALCALL=4", "expect 1 caption Nope",
                "expect 1 window contains \"Calls : 5\"",
-               "expect 1 user USERTOTALCALL=5", "button 1 3",
+               "expect 1 user USERTOTALCALL=5", "button 1 1",
                "expect 1 result 104", "expect 2 result 0"});
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_THAT(run.output,
@@ -52,7 +52,7 @@ TEST_F(SessionChecksTest, AFailedExpectationIsSaidAndTheRestStillRuns) {
   EXPECT_THAT(run.output, Not(HasSubstr("--event 6")));
   EXPECT_THAT(run.output, HasSubstr("--event 7: expect 2 result 0: FAILED: no "
                                     "event ran on line 2\n"));
-  EXPECT_THAT(run.output, HasSubstr("line 1: button 3 -> 104\n"));
+  EXPECT_THAT(run.output, HasSubstr("line 1: button 1 -> 104\n"));
   EXPECT_THAT(run.output, HasSubstr("2 of 5 expectations held\n"));
   EXPECT_THAT(run.output,
               HasSubstr("ventrik-host session: 3 of 5 expectations failed"));
@@ -83,6 +83,63 @@ TEST_F(SessionChecksTest, ABadEventIsRefusedNamingItsPlace) {
     EXPECT_THAT(run.output, HasSubstr("--event 2"));
     EXPECT_THAT(run.output, HasSubstr(says));
   }
+}
+
+// A press the script cannot mean (of a button the line's window lacks, or
+// on a line that shows none) and a clock past its range stop the session
+// at their event with status 2; --missing spells a deliberate press.
+TEST_F(SessionChecksTest, AnImpossibleEventStopsTheSessionNamingIt) {
+  const struct {
+    std::vector<std::string> events;
+    int status;
+    const char *says;
+  } cases[] = {
+      {{"call 1", "button 1 3"},
+       2,
+       "--event 2: button 1 3: the window \"Telling\" on line 1 has no "
+       "button 3; its buttons are 1 \"OK\""},
+      {{"call 1", "button 1 1", "dialog 1 1", "button 1 1"},
+       2,
+       "--event 4: button 1 1: line 1 shows no window"},
+      {{"call 1", "dialog 1 2", "button 1 1"}, 2, "line 1 shows no window"},
+      {{"call 1", "button 1 3 --missing", "button 1 1 --missing"},
+       0,
+       "line 1: button 1 -> 104"},
+      {{"clock \"2106-02-07 06:28:10\"", "clock +5s", "clock +1s"},
+       2,
+       "--event 3: clock +1s: the clock would pass 2106-02-07 06:28:15"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.events.back());
+    const HostRun run = Session(c.events);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_THAT(run.output, HasSubstr(c.says));
+  }
+}
+
+// A window drawn otherwise than it was built fails `expect ... window
+// fits`, and with --strict fails the run wherever it is shown.
+TEST_F(SessionChecksTest, AWindowThatDoesNotFitCanFail) {
+  const char kFaults[] =
+      "item 2 (TsItemButton \"Out\") at (70, 5) lies outside the window: "
+      "not drawn; item 1 (\"A text far too long for ...\"): its text is ";
+  const HostRun expected = Session({"call 1", "expect 1 window fits",
+                                    "command 1 unfit", "expect 1 window fits"});
+  EXPECT_EQ(expected.status, 1) << expected.output;
+  EXPECT_THAT(expected.output, Not(HasSubstr("--event 2")));
+  EXPECT_THAT(expected.output,
+              HasSubstr(std::string("--event 4: expect 1 window fits: FAILED: "
+                                    "the window does not fit: ") +
+                        kFaults));
+
+  EXPECT_EQ(Session({"call 1", "command 1 unfit"}).status, 0);
+  const HostRun strict = Session({"call 1", "command 1 unfit"}, "--strict");
+  EXPECT_EQ(strict.status, 1) << strict.output;
+  EXPECT_THAT(strict.output,
+              HasSubstr("--event 2: the window \"Unfit\" does not fit: item "
+                        "2 (TsItemButton \"Out\") at (70, 5) lies outside"));
+  EXPECT_THAT(strict.output,
+              HasSubstr("2 faults of the windows' layouts (--strict)"));
 }
 
 // The document holds every event with its answer and windows, what the
