@@ -8,6 +8,7 @@
 #include <span>
 #include <streambuf>
 
+#include "quoting/quoting.h"
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/host_inputs.h"
 
@@ -16,13 +17,6 @@ namespace {
 
 using result::Result;
 using result::Unexpected;
-
-// At most the first 40 bytes of `text`, and "..." when there were more.
-std::string Prefix(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  std::string shown(text.substr(0, kShown));
-  return "\"" + shown + (text.size() > kShown ? "..." : "") + "\"";
-}
 
 // The words of one event line.  Spaces and tabs part them; a double or a
 // single quote runs to the next of its kind, so a text may hold spaces or
@@ -445,7 +439,8 @@ Result<void> CheckValue(const Word &w, const std::string &value,
     if (!parsed || *parsed < w.least || *parsed > w.most) {
       return Unexpected(std::string(w.name) + ": wants a whole number from " +
                         std::to_string(w.least) + " to " +
-                        std::to_string(w.most) + ", not " + Prefix(value));
+                        std::to_string(w.most) + ", not " +
+                        quoting::QuotedPrefix(value));
     }
     number = *parsed;
     return {};
@@ -555,7 +550,7 @@ Result<Event> Read(const Row &row, std::vector<std::string> &words) {
     }
   }
   if (extra) {
-    return Unexpected(name + ": " + Prefix(*extra) +
+    return Unexpected(name + ": " + quoting::QuotedPrefix(*extra) +
                       (LooksLikeOption(*extra)
                            ? " is no option of " + name
                            : std::string(" is one word too many")));
@@ -651,16 +646,18 @@ Result<std::optional<SessionEvent>> ParseEvent(std::string_view text) {
   const std::string_view shown = text.substr(start);
   auto words = SplitWords(text);
   if (!words) {
-    return Unexpected(words.error() + ": " + Prefix(shown));
+    return Unexpected(words.error() + ": " + quoting::QuotedPrefix(shown));
   }
   const Row *row = RowNamed((*words)[0]);
   if (row == nullptr) {
-    return Unexpected(Prefix((*words)[0]) + " is no event; the events are: " +
-                      Names() + ": " + Prefix(shown));
+    return Unexpected(quoting::QuotedPrefix((*words)[0]) +
+                      " is no event; the events are: " + Names() + ": " +
+                      quoting::QuotedPrefix(shown));
   }
   Result<Event> event = Read(*row, *words);
   if (!event) {
-    return Unexpected(std::move(event).error() + ": " + Prefix(shown));
+    return Unexpected(std::move(event).error() + ": " +
+                      quoting::QuotedPrefix(shown));
   }
   return std::optional<SessionEvent>(SessionEvent{std::move(*event), {}});
 }
@@ -676,7 +673,7 @@ Result<std::optional<SessionEvent>> ScriptReader::Next() {
     if (too_long) {
       return Unexpected(where + ": the line is longer than " +
                         std::to_string(kMostScriptLineBytes) +
-                        " bytes: " + Prefix(text));
+                        " bytes: " + quoting::QuotedPrefix(text));
     }
     auto parsed = ParseEvent(text);
     if (!parsed) {
