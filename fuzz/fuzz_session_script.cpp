@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   tarselw::BoardSettings board;
   (void)hosting::SetUserInput(caller, text);
   (void)hosting::SetBoardInput(board, text);
-  std::string error;
-  (void)hosting::ParseClock(text, error);
+  (void)hosting::ParseClock(text);
   return 0;
 }

@@ -56,9 +56,12 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
   return {text.begin(), text.end()};
 }
 
-void Refused(const std::string &why) {
-  if (!why.empty()) {
-    throw std::invalid_argument(why);
+template <class T> T Refused(result::Result<T> answer) {
+  if (!answer) {
+    throw std::invalid_argument(answer.error());
+  }
+  if constexpr (!std::is_void_v<T>) {
+    return std::move(*answer);
   }
 }
 
@@ -75,9 +78,8 @@ void PluginHost::SetBoard(std::string_view assignment) {
 }
 
 void PluginHost::SetClock(std::string_view when) {
-  auto parsed = hosting::ParseEvent("clock \"" + std::string(when) + "\"");
-  Refused(parsed ? std::string() : parsed.error());
-  impl_->Play(**parsed);
+  impl_->Play(
+      *Refused(hosting::ParseEvent("clock \"" + std::string(when) + "\"")));
 }
 
 std::uint16_t PluginHost::Call(std::uint16_t line,
@@ -116,11 +118,8 @@ void PluginHost::SetUser(std::uint16_t line, std::string_view assignment) {
 
 std::string PluginHost::User(std::uint16_t line,
                              std::string_view keyword) const {
-  std::string error;
-  const std::string value =
-      hosting::UserInput(impl_->player->Outcome(line).caller, keyword, error);
-  Refused(error);
-  return value;
+  return Refused(
+      hosting::UserInput(impl_->player->Outcome(line).caller, keyword));
 }
 
 std::uint16_t PluginHost::Button(std::uint16_t line, std::uint16_t id) {

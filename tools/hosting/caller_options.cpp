@@ -27,7 +27,7 @@ CallerOptions::Caller(std::uint16_t line,
   caller.Handle = part(handle, unnamed.Handle, caller.Handle);
   caller.ID = id ? static_cast<std::uint32_t>(*id) : line;
   for (const std::string &assignment : user) {
-    SetUserInput(caller, assignment); // checked when given
+    (void)SetUserInput(caller, assignment); // checked when given
   }
   return caller;
 }

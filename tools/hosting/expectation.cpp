@@ -100,12 +100,12 @@ std::string Expectation::Text() const {
   return text;
 }
 
-ExpectationParse ParseExpectation(const std::vector<std::string> &words) {
-  ExpectationParse out;
+result::Result<Expectation>
+ParseExpectation(const std::vector<std::string> &words) {
   const auto line = words.empty() ? std::nullopt : Unsigned(words[0], 0xFFFF);
   if (!line || *line == 0) {
-    out.error = std::string("wants ") + kUsage + "; LINE is 1 to 65535";
-    return out;
+    return result::Unexpected(std::string("wants ") + kUsage +
+                              "; LINE is 1 to 65535");
   }
   Expectation expectation;
   expectation.line = static_cast<std::uint16_t>(*line);
@@ -114,10 +114,9 @@ ExpectationParse ParseExpectation(const std::vector<std::string> &words) {
   if (rest.size() == 2 && rest[0] == "result") {
     const auto number = Unsigned(rest[1], 0xFFFFFFFF);
     if (!number) {
-      out.error = "expect ... result wants a number from 0 to 4294967295, "
-                  "not " +
-                  Quoted(rest[1]);
-      return out;
+      return result::Unexpected(
+          "expect ... result wants a number from 0 to 4294967295, not " +
+          Quoted(rest[1]));
     }
     expectation.kind = Kind::kResult;
     expectation.number = *number;
@@ -138,18 +137,15 @@ ExpectationParse ParseExpectation(const std::vector<std::string> &words) {
   } else if (rest.size() == 2 && rest[0] == "user") {
     // The value is read as --user reads it, so a bad one is said now.
     tarselw::UserRecord scratch;
-    if (std::string why = SetUserInput(scratch, rest[1]); !why.empty()) {
-      out.error = "expect ... user: " + why;
-      return out;
+    if (auto set = SetUserInput(scratch, rest[1]); !set) {
+      return result::Unexpected("expect ... user: " + set.error());
     }
     expectation.kind = Kind::kUser;
     expectation.text = rest[1];
   } else {
-    out.error = std::string("wants ") + kUsage;
-    return out;
+    return result::Unexpected(std::string("wants ") + kUsage);
   }
-  out.expectation = std::move(expectation);
-  return out;
+  return expectation;
 }
 
 std::string Check(const Expectation &expectation, const LineOutcome &outcome) {
@@ -200,10 +196,9 @@ std::string Check(const Expectation &expectation, const LineOutcome &outcome) {
     const std::string keyword =
         expectation.text.substr(0, expectation.text.find('='));
     tarselw::UserRecord wanted = outcome.caller;
-    SetUserInput(wanted, expectation.text);
-    std::string error;
-    const std::string want = UserInput(wanted, keyword, error);
-    const std::string have = UserInput(outcome.caller, keyword, error);
+    (void)SetUserInput(wanted, expectation.text); // checked when read
+    const std::string want = UserInput(wanted, keyword).value_or("");
+    const std::string have = UserInput(outcome.caller, keyword).value_or("");
     return want == have ? "" : keyword + " is " + Quoted(have);
   }
   }

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "result/result.h"
 #include "standins/tarselw/stand_in_host.h"
 
 namespace hosting {
@@ -53,11 +54,8 @@ struct Expectation {
 };
 
 // The words after "expect"; an expectation, or why these words are none.
-struct ExpectationParse {
-  std::optional<Expectation> expectation;
-  std::string error;
-};
-ExpectationParse ParseExpectation(const std::vector<std::string> &words);
+result::Result<Expectation>
+ParseExpectation(const std::vector<std::string> &words);
 
 // What the module did on a line, as far as expectations look.
 struct LineOutcome {

@@ -311,9 +311,8 @@ std::string Store(Record &record, const RecordField<Record> &field,
   return keyword + " cannot be set";
 }
 
-} // namespace
-
-std::string SetUserInput(UserRecord &caller, std::string_view assignment) {
+// Empty, or why the caller's field was not set.
+std::string SetUser(UserRecord &caller, std::string_view assignment) {
   std::string error;
   const auto parts = Split(assignment, error);
   if (!parts) {
@@ -336,7 +335,8 @@ std::string SetUserInput(UserRecord &caller, std::string_view assignment) {
   return Store(caller, *field, *row, parts->value);
 }
 
-std::string SetBoardInput(BoardSettings &board, std::string_view assignment) {
+// Empty, or why the board's setting was not set.
+std::string SetBoard(BoardSettings &board, std::string_view assignment) {
   std::string error;
   const auto parts = Split(assignment, error);
   if (!parts) {
@@ -359,34 +359,50 @@ std::string SetBoardInput(BoardSettings &board, std::string_view assignment) {
   return Store(board, *field, *row, parts->value);
 }
 
-std::uint32_t ParseClock(std::string_view text, std::string &error) {
+result::Result<void> Checked(std::string why) {
+  if (why.empty()) {
+    return {};
+  }
+  return result::Unexpected(std::move(why));
+}
+
+} // namespace
+
+result::Result<void> SetUserInput(UserRecord &caller,
+                                  std::string_view assignment) {
+  return Checked(SetUser(caller, assignment));
+}
+
+result::Result<void> SetBoardInput(BoardSettings &board,
+                                   std::string_view assignment) {
+  return Checked(SetBoard(board, assignment));
+}
+
+result::Result<std::uint32_t> ParseClock(std::string_view text) {
   if (const auto value = HostClock(text)) {
-    error.clear();
     return *value;
   }
-  error = std::string("the clock is YYYY-MM-DD HH:MM:SS (or YYYY-MM-DD HH:MM, "
-                      "or YYYY-MM-DD), from ") +
-          kFirstDay + " to " + kLastClock + ", not " + Quoted(text);
-  return 0;
+  return result::Unexpected(
+      std::string("the clock is YYYY-MM-DD HH:MM:SS (or YYYY-MM-DD HH:MM, "
+                  "or YYYY-MM-DD), from ") +
+      kFirstDay + " to " + kLastClock + ", not " + Quoted(text));
 }
 
 void FillUserTexts(UserRecord &caller) {
   for (const FieldKeyword &row : fields::user::kAll) {
     if (row.kind == FieldKind::Text) {
-      SetUserInput(caller, std::string(row.keyword) + "=" +
-                               std::string(row.limit, 'W'));
+      (void)SetUserInput(caller, std::string(row.keyword) + "=" +
+                                     std::string(row.limit, 'W'));
     }
   }
 }
 
-std::string UserInput(const UserRecord &caller, std::string_view keyword,
-                      std::string &error) {
-  error.clear();
+result::Result<std::string> UserInput(const UserRecord &caller,
+                                      std::string_view keyword) {
   const std::span<const FieldKeyword> list = fields::user::kAll;
   const FieldKeyword *row = Find(list, keyword);
   if (row == nullptr) {
-    error = Unknown(list, "user field", keyword);
-    return "";
+    return result::Unexpected(Unknown(list, "user field", keyword));
   }
   if (row->kind == FieldKind::FullName) {
     return caller.First + " " + caller.Middle + " " + caller.Last;
@@ -394,8 +410,8 @@ std::string UserInput(const UserRecord &caller, std::string_view keyword,
   const RecordField<UserRecord> *field =
       FieldNamed(UserRecordFields(), row->keyword);
   if (field == nullptr) {
-    error = std::string(row->keyword) + " is no field of the record";
-    return "";
+    return result::Unexpected(std::string(row->keyword) +
+                              " is no field of the record");
   }
   if (field->text != nullptr) {
     return caller.*field->text;

@@ -15,17 +15,18 @@
 #include <string>
 #include <string_view>
 
+#include "result/result.h"
 #include "standins/tarselw/stand_in_host.h"
 
 namespace hosting {
 
-// Sets the caller's field that `assignment` ("KEYWORD=VALUE") names;
-// empty, or why it was refused (the caller is unchanged then).
-std::string SetUserInput(tarselw::UserRecord &caller,
-                         std::string_view assignment);
+// Sets the caller's field that `assignment` ("KEYWORD=VALUE") names, or
+// says why it was refused (the caller is unchanged then).
+result::Result<void> SetUserInput(tarselw::UserRecord &caller,
+                                  std::string_view assignment);
 // The same for a board setting.
-std::string SetBoardInput(tarselw::BoardSettings &board,
-                          std::string_view assignment);
+result::Result<void> SetBoardInput(tarselw::BoardSettings &board,
+                                   std::string_view assignment);
 
 // Fills every text field of the caller to the most its record holds, with
 // "W" (the widest letter) repeated: what a host may write into a buffer
@@ -33,13 +34,13 @@ std::string SetBoardInput(tarselw::BoardSettings &board,
 void FillUserTexts(tarselw::UserRecord &caller);
 
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS" (a "T" may
-// stand for the blank) as a host date value; empty `error` or why not.
-std::uint32_t ParseClock(std::string_view text, std::string &error);
+// stand for the blank) as a host date value, or why it is none.
+result::Result<std::uint32_t> ParseClock(std::string_view text);
 
 // The text of the caller's field named by `keyword` as the record holds
-// it, the way SetUserInput reads it ("41", "1990-12-24", "Ann"); empty
-// `error` or why there is no such field.
-std::string UserInput(const tarselw::UserRecord &caller,
-                      std::string_view keyword, std::string &error);
+// it, the way SetUserInput reads it ("41", "1990-12-24", "Ann"), or why
+// there is no such field.
+result::Result<std::string> UserInput(const tarselw::UserRecord &caller,
+                                      std::string_view keyword);
 
 } // namespace hosting

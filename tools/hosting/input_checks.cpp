@@ -13,13 +13,6 @@ namespace {
 using fields::FieldKeyword;
 using fields::FieldKind;
 
-result::Result<void> Checked(std::string why) {
-  if (why.empty()) {
-    return {};
-  }
-  return result::Unexpected(std::move(why));
-}
-
 std::vector<std::string> Starts(std::span<const FieldKeyword> list) {
   std::vector<std::string> starts;
   for (const FieldKeyword &row : list) {
@@ -35,12 +28,12 @@ std::vector<std::string> Starts(std::span<const FieldKeyword> list) {
 
 result::Result<void> CheckUserInput(std::string_view assignment) {
   tarselw::UserRecord scratch;
-  return Checked(SetUserInput(scratch, assignment));
+  return SetUserInput(scratch, assignment);
 }
 
 result::Result<void> CheckBoardInput(std::string_view assignment) {
   tarselw::BoardSettings scratch;
-  return Checked(SetBoardInput(scratch, assignment));
+  return SetBoardInput(scratch, assignment);
 }
 
 std::vector<std::string> UserInputStarts() {

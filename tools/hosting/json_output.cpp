@@ -127,11 +127,10 @@ nlohmann::json JsonFieldsChanged(const tarselw::UserRecord &before,
     if (row.kind == fields::FieldKind::FullName) {
       continue; // its parts are listed
     }
-    std::string error;
-    const std::string was = UserInput(before, row.keyword, error);
-    const std::string is = UserInput(after, row.keyword, error);
-    if (error.empty() && was != is) {
-      changed[std::string(row.keyword)] = JsonText(is);
+    const auto was = UserInput(before, row.keyword);
+    const auto is = UserInput(after, row.keyword);
+    if (was && is && *was != *is) {
+      changed[std::string(row.keyword)] = JsonText(*is);
     }
   }
   return changed;

@@ -235,7 +235,7 @@ public:
   Asked Ask(LPSLOT slot, const std::string &, const events::Set &e) {
     std::string said = "the caller changes:";
     for (const std::string &assignment : e.user) {
-      SetUserInput(board_.Caller(slot), assignment); // checked when read
+      (void)SetUserInput(board_.Caller(slot), assignment); // checked when read
       said += " " + assignment;
     }
     return {said, std::nullopt};

@@ -300,20 +300,19 @@ Result<Event> MakeClock(const Given &given) {
   if (const auto seconds = Advance(when)) {
     return events::AdvanceClock{*seconds};
   }
-  std::string error;
-  const std::uint32_t value = ParseClock(when, error);
-  if (!error.empty()) {
-    return Unexpected(error + ", nor +N[s|m|h|d]");
+  const auto value = ParseClock(when);
+  if (!value) {
+    return Unexpected(value.error() + ", nor +N[s|m|h|d]");
   }
-  return events::SetClock{value};
+  return events::SetClock{*value};
 }
 
 Result<Event> MakeExpect(const Given &given) {
-  ExpectationParse expected = ParseExpectation(given.values[0]);
-  if (!expected.expectation) {
-    return Unexpected(std::move(expected.error));
+  auto expected = ParseExpectation(given.values[0]);
+  if (!expected) {
+    return Unexpected(std::move(expected).error());
   }
-  return events::Expect{std::move(*expected.expectation)};
+  return events::Expect{std::move(*expected)};
 }
 
 // The events, in the order of Event's alternatives.
@@ -447,8 +446,8 @@ Result<void> CheckValue(const Word &w, const std::string &value,
   }
   case Kind::kAssignment: {
     tarselw::UserRecord scratch;
-    if (std::string why = SetUserInput(scratch, value); !why.empty()) {
-      return Unexpected(std::string(w.name) + ": " + why);
+    if (auto set = SetUserInput(scratch, value); !set) {
+      return Unexpected(std::string(w.name) + ": " + set.error());
     }
     return {};
   }

@@ -21,7 +21,8 @@ hosting::BoardSetup BoardOptions::Setup() const {
   hosting::BoardSetup setup;
   setup.settings = hosting::DemoBoard();
   for (const std::string &assignment : system) {
-    hosting::SetBoardInput(setup.settings, assignment); // checked when given
+    // Checked when given.
+    (void)hosting::SetBoardInput(setup.settings, assignment);
   }
   setup.clock = clock;
   return setup;
@@ -104,9 +105,12 @@ void AddBoardOptions(hosting::OptionList &list, BoardOptions &options) {
   now.help = "The host's clock, \"YYYY-MM-DD HH:MM:SS\" (the time of day "
              "included); the machine's clock by default";
   now.take = [&options](const std::string &text) -> std::string {
-    std::string error;
-    options.clock = hosting::ParseClock(text, error);
-    return error;
+    const auto clock = hosting::ParseClock(text);
+    if (!clock) {
+      return clock.error();
+    }
+    options.clock = *clock;
+    return {};
   };
   list.Add(std::move(now));
   hosting::OptionRow &system = list.List(

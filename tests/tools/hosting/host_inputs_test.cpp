@@ -8,12 +8,21 @@
 
 namespace {
 
-using hosting::SetBoardInput;
-using hosting::SetUserInput;
-using hosting::UserInput;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+// Empty, or why the input was refused.
+template <class T> std::string Why(const result::Result<T> &answer) {
+  return answer ? std::string() : answer.error();
+}
+std::string SetUserInput(tarselw::UserRecord &caller, std::string_view text) {
+  return Why(hosting::SetUserInput(caller, text));
+}
+std::string SetBoardInput(tarselw::BoardSettings &board,
+                          std::string_view text) {
+  return Why(hosting::SetBoardInput(board, text));
+}
 
 TEST(HostInputs, EveryKindOfUserFieldIsSetAndReadBack) {
   struct Case {
@@ -36,9 +45,7 @@ TEST(HostInputs, EveryKindOfUserFieldIsSetAndReadBack) {
     SCOPED_TRACE(c.assignment);
     tarselw::UserRecord caller;
     EXPECT_EQ(SetUserInput(caller, c.assignment), "");
-    std::string error;
-    EXPECT_EQ(UserInput(caller, c.keyword, error), c.read_back);
-    EXPECT_EQ(error, "");
+    EXPECT_EQ(hosting::UserInput(caller, c.keyword).value_or("?"), c.read_back);
   }
   tarselw::UserRecord caller;
   ASSERT_EQ(SetUserInput(caller, "USERTOTALCALL=41"), "");
@@ -136,20 +143,18 @@ TEST(HostInputs, BoardSettingsByKeyword) {
 }
 
 TEST(HostInputs, TheClock) {
-  std::string error;
-  EXPECT_EQ(hosting::ParseClock("2026-12-24 08:30:00", error),
+  EXPECT_EQ(hosting::ParseClock("2026-12-24 08:30:00").value_or(0),
             tarselw::EncodeDate(2026, 12, 24, 8, 30, 0));
-  EXPECT_EQ(error, "");
-  EXPECT_EQ(hosting::ParseClock("2026-12-24T20:15", error),
+  EXPECT_EQ(hosting::ParseClock("2026-12-24T20:15").value_or(0),
             tarselw::EncodeDate(2026, 12, 24, 20, 15, 0));
-  EXPECT_EQ(hosting::ParseClock("2106-02-07 06:28:15", error), 0xFFFFFFFFu);
-  EXPECT_EQ(error, "");
+  EXPECT_EQ(hosting::ParseClock("2106-02-07 06:28:15").value_or(0),
+            0xFFFFFFFFu);
   for (const char *bad :
        {"2026-12-24 24:00:00", "2026-12-24 08:30:", "2106-02-07 06:28:16",
         "2026-12-24 8:30:00", "2026-12-24  08:30", "tomorrow", ""}) {
     SCOPED_TRACE(bad);
-    hosting::ParseClock(bad, error);
-    EXPECT_THAT(error, HasSubstr("the clock is YYYY-MM-DD HH:MM:SS"));
+    EXPECT_THAT(Why(hosting::ParseClock(bad)),
+                HasSubstr("the clock is YYYY-MM-DD HH:MM:SS"));
   }
 }
 
