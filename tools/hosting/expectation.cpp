@@ -69,11 +69,7 @@ bool Contains(const tarselw::Dialog &window, const std::string &text) {
   return false;
 }
 
-const char kUsage[] =
-    "expect LINE result N | caption \"TEXT\" | window title \"TEXT\" | "
-    "window contains \"TEXT\" | window lacks \"TEXT\" | window fits | "
-    "no window | "
-    "user KEYWORD=VALUE";
+const std::string kUsage = "expect " + std::string(kExpectationWords);
 
 } // namespace
 

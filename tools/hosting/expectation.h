@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "result/result.h"
@@ -52,6 +53,12 @@ struct Expectation {
   // The line as the script would say it, for messages.
   std::string Text() const;
 };
+
+// What may follow "expect", for a usage text.
+inline constexpr std::string_view kExpectationWords =
+    "LINE result N | caption \"TEXT\" | window title \"TEXT\" | window "
+    "contains \"TEXT\" | window lacks \"TEXT\" | window fits | no window | "
+    "user KEYWORD=VALUE";
 
 // The words after "expect"; an expectation, or why these words are none.
 result::Result<Expectation>

@@ -262,7 +262,8 @@ constexpr Word kSetWords[] = {
     Line(), {"--user", "KEYWORD=VALUE", Kind::kAssignment, 0, 0, true, true}};
 constexpr Word kClockWords[] = {
     {"when", "\"YYYY-MM-DD HH:MM:SS\"|+N[s|m|h|d]", Kind::kText, 0, 0, true}};
-constexpr Word kExpectWords[] = {{"what", "LINE WHAT", Kind::kWords}};
+constexpr Word kExpectWords[] = {
+    {"what", kExpectationWords, Kind::kWords, 0, 0, true}};
 
 std::uint16_t LineGiven(const Given &given) {
   return given.Narrow<std::uint16_t>(0);
@@ -392,7 +393,8 @@ constexpr Row kRows[] = {
      }},
     {"clock", kClockWords, "the host's clock is set, or moves on", MakeClock,
      2},
-    {"expect", kExpectWords, "what the module did (expectation.h)", MakeExpect},
+    {"expect", kExpectWords,
+     "what the module is expected to have done on the line", MakeExpect},
 };
 
 constexpr std::size_t Alternatives() {

@@ -214,7 +214,10 @@ Command SessionCommand() {
       "SCRIPT, then from --event, one per line:\n" +
       hosting::EventUsage() +
       "Callers still on at the end hang up.  A failed expectation is said "
-      "with its script line, and the session ends with status 1.";
+      "with its script line, and the session ends with status 1.  A press "
+      "of a button the line's window does not show, or on a line that shows "
+      "none, stops the session with status 2 unless it is written with "
+      "--missing.";
   command.footer = "A text with spaces goes in double (or single) quotes.  A "
                    "caller's name parts not given are empty.\n\n"
                    "Example:\n  ventrik-host session --dir scratch/board "
