@@ -17,7 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
+#include <filesystem>
 #include <unordered_map>
 
 #include "tools/dialog/dialog_font.h"
@@ -27,6 +27,7 @@ namespace {
 
 constexpr std::size_t kMaxFontBytes = 32u << 20;
 constexpr std::size_t kMaxCachedWidths = 4096;
+constexpr std::size_t kMaxFontFiles = 1000;
 #ifndef VENTRIK_WINE_FONT_DIR
 #define VENTRIK_WINE_FONT_DIR "/usr/share/wine/fonts"
 #endif
@@ -216,15 +217,23 @@ std::string FaceFile(const FcFontSet *fonts) {
 }
 
 // The file of the dialog font: Wine's own first (the one Wine's dialogs
-// draw with), scanned without writing a cache, then the system's.
+// draw with), read without writing a cache, then the system's.
 result::Result<std::string> FindDialogFont() {
   std::string file;
   if (FcFontSet *wine = FcFontSetCreate(); wine != nullptr) {
-    if (FcStrSet *subdirs = FcStrSetCreate(); subdirs != nullptr) {
-      FcDirScan(wine, subdirs, nullptr, nullptr,
-                reinterpret_cast<const FcChar8 *>(VENTRIK_WINE_FONT_DIR),
-                FcTrue);
-      FcStrSetDestroy(subdirs);
+    // The folder's TrueType files, a bounded number of them.
+    std::error_code error;
+    std::size_t seen = 0;
+    for (std::filesystem::directory_iterator it(VENTRIK_WINE_FONT_DIR, error),
+         end;
+         !error && it != end && seen < kMaxFontFiles; it.increment(error)) {
+      const std::string name = it->path().string();
+      if (it->path().extension() == ".ttf" && it->is_regular_file(error)) {
+        ++seen;
+        int count = 0;
+        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(name.c_str()), -1,
+                           nullptr, &count, wine);
+      }
     }
     file = FaceFile(wine);
     FcFontSetDestroy(wine);
