@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tools/ventrik-host/command.h"
 #include "tools/ventrik-host/exit_status.h"
 #include "tools/ventrik-host/failure.h"
@@ -117,6 +121,28 @@ fs::path ProgramDirectory() {
   return fs::path(DefaultModulePath()).parent_path();
 }
 
+// The kit's prefix as the presets name it.  The presets are read by CMake
+// on the machine that builds: run under Wine (the Windows kit on Linux),
+// that is the Linux side, so a drive-letter path is turned back into the
+// Linux one Wine maps it to.
+std::string PresetPath(const fs::path &kit) {
+#ifdef _WIN32
+  using UnixName = char *(__cdecl *)(const wchar_t *);
+  if (HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll")) {
+    if (const auto unix_name =
+            reinterpret_cast<UnixName>(reinterpret_cast<void *>(
+                ::GetProcAddress(kernel, "wine_get_unix_file_name")))) {
+      if (char *name = unix_name(kit.c_str())) {
+        std::string path(name);
+        ::HeapFree(::GetProcessHeap(), 0, name);
+        return path;
+      }
+    }
+  }
+#endif
+  return kit.generic_string();
+}
+
 int Run(const NewOptions &options) {
   const std::string command = "new";
   if (const std::string why = Unfit(options.name); !why.empty()) {
@@ -154,7 +180,7 @@ int Run(const NewOptions &options) {
       {"@PLUGIN_NAME@", options.name},
       {"@PLUGIN_CLASS@", ClassName(options.name)},
       {"@PLUGIN_FILE@", FileName(options.name)},
-      {"@VENTRIK_KIT@", kit.generic_string()},
+      {"@VENTRIK_KIT@", PresetPath(kit)},
   };
   std::vector<std::string> made;
   for (const fs::directory_entry &entry : fs::directory_iterator(from, ec)) {
