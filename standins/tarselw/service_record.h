@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "quoting/quoting.h"
 #include "standins/tarselw/slot_state.h"
 #include "standins/tarselw/stand_in_host.h"
 
@@ -37,11 +38,7 @@ inline std::string Quote(const std::string &text) {
   return Quote(text.c_str());
 }
 
-inline std::string Hex(std::uint32_t value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%08x", value);
-  return buf;
-}
+using quoting::Hex;
 
 inline std::string Arg(const char *name, std::uint64_t value) {
   return std::string(name) + "=" + std::to_string(value);

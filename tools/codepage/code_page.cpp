@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "quoting/quoting.h"
 #include "tools/codepage/code_page.h"
 #include "tools/codepage/converter.h"
 
@@ -60,15 +61,7 @@ std::string CodePage::ToTerminal(std::string_view bytes) const {
 
 std::string Bounded(std::string_view text) {
   constexpr std::size_t kQuoted = 80;
-  if (text.size() <= kQuoted) {
-    return std::string(text);
-  }
-  // Not inside a UTF-8 character.
-  std::size_t end = kQuoted;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-    --end;
-  }
-  return std::string(text.substr(0, end)) + "...";
+  return quoting::Prefix(text, kQuoted);
 }
 
 } // namespace codepage

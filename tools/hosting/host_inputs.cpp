@@ -13,6 +13,7 @@
 
 #include "callcounter/fields/field_keywords.h"
 #include "callcounter/fields/field_name.h"
+#include "quoting/quoting.h"
 #include "tools/hosting/host_date.h"
 #include "tools/hosting/terminal_text.h"
 
@@ -23,13 +24,10 @@ using fields::FieldKeyword;
 using fields::FieldKind;
 
 // The first characters of an outside value, for a message.
+// It may reach a terminal by way of an exception (Ventrik::testing), so it
+// is made safe for one.
 std::string Quoted(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  std::string shown = TerminalText(text.substr(0, kShown));
-  if (text.size() > kShown) {
-    shown += "...";
-  }
-  return "\"" + shown + "\"";
+  return "\"" + TerminalText(quoting::Prefix(text)) + "\"";
 }
 
 // One field of a record: its name in the service lists, and how to read

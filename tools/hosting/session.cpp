@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "quoting/quoting.h"
 #include "tools/dialog/layout_faults.h"
 #include "tools/hosting/broadcast_messages.h"
 #include "tools/hosting/host_inputs.h"
@@ -466,13 +467,7 @@ private:
   }
 
   static std::string Hex(const std::vector<std::uint8_t> &bytes) {
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-      char two[3];
-      std::snprintf(two, sizeof two, "%02x", byte);
-      text += two;
-    }
-    return text.empty() ? "none" : text;
+    return bytes.empty() ? "none" : quoting::HexBytes(bytes);
   }
 
   // The steps of an arrival and a hang-up the board takes, told.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/entry_points.h"
+#include "quoting/quoting.h"
 #include "tools/validator/checked_module.h"
 #include "tools/validator/checks.h"
 #include "tools/validator/guarded_buffer.h"
@@ -30,11 +31,7 @@ bool IsVersionCheckResult(unsigned result) {
   return result <= 7 && result != 6;
 }
 
-std::string Hex(std::uint32_t value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%08X", value);
-  return buf;
-}
+using quoting::Hex;
 
 VS_FIXEDFILEINFO Record(std::uint32_t ms, std::uint32_t ls) {
   VS_FIXEDFILEINFO info{};

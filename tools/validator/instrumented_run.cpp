@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "quoting/quoting.h"
 #include "tools/validator/needed_libraries.h"
 
 namespace validator {
@@ -36,12 +37,8 @@ std::string Appended(const char *name, const std::string &ours) {
   return old != nullptr && *old != '\0' ? std::string(old) + ":" + ours : ours;
 }
 
-std::string Bounded(std::string text) {
-  if (text.size() > kShownText) {
-    text.resize(kShownText);
-    text += "...";
-  }
-  return text;
+std::string Bounded(const std::string &text) {
+  return quoting::Prefix(text, kShownText);
 }
 
 // The first report in the directory, its head.
