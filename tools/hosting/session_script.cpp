@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <span>
 #include <streambuf>
@@ -175,25 +176,40 @@ struct Given {
   std::vector<std::int64_t> numbers;            // per number word
 
   bool Has(std::size_t i) const { return !values[i].empty(); }
-  std::int64_t Number(std::size_t i) const { return numbers[i]; }
-  template <class T> T Narrow(std::size_t i) const {
-    return static_cast<T>(numbers[i]);
+
+  // By the word's name in the table, so that a row's maker and its words
+  // agree whatever their order.
+  std::size_t At(std::string_view name) const {
+    std::size_t i = 0;
+    while (i + 1 < words.size() && words[i].name != name) {
+      ++i;
+    }
+    assert(words[i].name == name); // a maker names only its row's words
+    return i;
   }
-  const std::string &Text(std::size_t i) const { return values[i].back(); }
-  std::optional<std::string> Optional(std::size_t i) const {
-    return Has(i) ? std::optional<std::string>(Text(i)) : std::nullopt;
+  bool Has(std::string_view name) const { return Has(At(name)); }
+  std::int64_t Number(std::string_view name) const { return numbers[At(name)]; }
+  template <class T> T Narrow(std::string_view name) const {
+    return static_cast<T>(Number(name));
+  }
+  const std::string &Text(std::string_view name) const {
+    return values[At(name)].back();
+  }
+  std::optional<std::string> Optional(std::string_view name) const {
+    return Has(name) ? std::optional<std::string>(Text(name)) : std::nullopt;
+  }
+  const std::vector<std::string> &All(std::string_view name) const {
+    return values[At(name)];
   }
 };
 
-// The bytes a request hands the module: word `text` or word `hex`.
-Result<std::vector<std::uint8_t>> TakeBytes(const Given &given,
-                                            std::size_t text, std::size_t hex,
-                                            bool required) {
+// The bytes a request hands the module: its TEXT or its --hex BYTES.
+Result<std::vector<std::uint8_t>> TakeBytes(const Given &given, bool required) {
+  constexpr std::string_view text = "text", hex = "--hex";
   std::vector<std::uint8_t> bytes;
   if (given.Has(hex) && given.Has(text)) {
-    return Unexpected(std::string(given.event) + ": " +
-                      std::string(given.words[text].name) + " excludes " +
-                      std::string(given.words[hex].name));
+    return Unexpected(std::string(given.event) + ": " + std::string(text) +
+                      " excludes " + std::string(hex));
   }
   if (given.Has(hex)) {
     const auto parsed = HexBytes(given.Text(hex));
@@ -266,20 +282,20 @@ constexpr Word kExpectWords[] = {
     {"what", kExpectationWords, Kind::kWords, 0, 0, true}};
 
 std::uint16_t LineGiven(const Given &given) {
-  return given.Narrow<std::uint16_t>(0);
+  return given.Narrow<std::uint16_t>("line");
 }
 
 Result<Event> MakeCall(const Given &given) {
   CallerOptions caller;
-  if (given.Has(1)) {
-    caller.id = given.Number(1);
+  if (given.Has("--id")) {
+    caller.id = given.Number("--id");
   }
-  caller.first = given.Optional(2);
-  caller.middle = given.Optional(3);
-  caller.last = given.Optional(4);
-  caller.handle = given.Optional(5);
-  caller.user = given.values[6];
-  caller.fill_fields = given.Has(7);
+  caller.first = given.Optional("--first");
+  caller.middle = given.Optional("--middle");
+  caller.last = given.Optional("--last");
+  caller.handle = given.Optional("--handle");
+  caller.user = given.All("--user");
+  caller.fill_fields = given.Has("--fill-fields");
   if (auto checked = caller.Check(); !checked) {
     return Unexpected(std::move(checked).error());
   }
@@ -289,7 +305,7 @@ Result<Event> MakeCall(const Given &given) {
 
 template <class Make>
 Result<Event> MakeBytesEvent(const Given &given, bool required, Make &&make) {
-  auto bytes = TakeBytes(given, 1, 2, required);
+  auto bytes = TakeBytes(given, required);
   if (!bytes) {
     return Unexpected(std::move(bytes).error());
   }
@@ -297,7 +313,7 @@ Result<Event> MakeBytesEvent(const Given &given, bool required, Make &&make) {
 }
 
 Result<Event> MakeClock(const Given &given) {
-  const std::string &when = given.Text(0);
+  const std::string &when = given.Text("when");
   if (const auto seconds = Advance(when)) {
     return events::AdvanceClock{*seconds};
   }
@@ -309,7 +325,7 @@ Result<Event> MakeClock(const Given &given) {
 }
 
 Result<Event> MakeExpect(const Given &given) {
-  auto expected = ParseExpectation(given.values[0]);
+  auto expected = ParseExpectation(given.All("what"));
   if (!expected) {
     return Unexpected(std::move(expected).error());
   }
@@ -330,12 +346,12 @@ constexpr Row kRows[] = {
      "PLUGBUTTON: a button of the line's window (--missing: one it lacks, "
      "meant)",
      [](const Given &g) -> Result<Event> {
-       return events::Button{LineGiven(g), g.Narrow<std::uint16_t>(1),
-                             g.Has(2)};
+       return events::Button{LineGiven(g), g.Narrow<std::uint16_t>("id"),
+                             g.Has("--missing")};
      }},
     {"dialog", kDialogWords, "PLUGDIALOG: the window ends with RESULT",
      [](const Given &g) -> Result<Event> {
-       return events::Dialog{LineGiven(g), g.Narrow<std::uint16_t>(1)};
+       return events::Dialog{LineGiven(g), g.Narrow<std::uint16_t>("result")};
      }},
     {"command", kCommandWords, "PLUGCOMMAND with TEXT or --hex BYTES",
      [](const Given &g) {
@@ -347,26 +363,27 @@ constexpr Row kRows[] = {
      [](const Given &g) {
        return MakeBytesEvent(g, true, [&](std::vector<std::uint8_t> b) {
          return Event(events::Receive{LineGiven(g), std::move(b),
-                                      g.Narrow<std::uint32_t>(3)});
+                                      g.Narrow<std::uint32_t>("--from")});
        });
      }},
     {"data", kDataWords, "PLUGDATA with TEXT, --hex BYTES or none",
      [](const Given &g) {
        return MakeBytesEvent(g, false, [&](std::vector<std::uint8_t> b) {
          return Event(events::Data{LineGiven(g), std::move(b),
-                                   g.Has(3) ? g.Narrow<std::int16_t>(3)
-                                            : std::int16_t{0}});
+                                   g.Has("--more")
+                                       ? g.Narrow<std::int16_t>("--more")
+                                       : std::int16_t{0}});
        });
      }},
     {"mouse", kMouseWords, "PLUGMOUSE",
      [](const Given &g) -> Result<Event> {
-       return events::Mouse{LineGiven(g), g.Narrow<std::uint8_t>(1),
-                            g.Narrow<std::uint16_t>(2),
-                            g.Narrow<std::uint16_t>(3)};
+       return events::Mouse{LineGiven(g), g.Narrow<std::uint8_t>("code"),
+                            g.Narrow<std::uint16_t>("x"),
+                            g.Narrow<std::uint16_t>("y")};
      }},
     {"activate", kActivateWords, "PLUGACTIVATE",
      [](const Given &g) -> Result<Event> {
-       return events::Activate{LineGiven(g), g.Number(1) != 0};
+       return events::Activate{LineGiven(g), g.Number("active") != 0};
      }},
     {"paint", kLineWords, "PLUGPAINT, no device, all of it",
      [](const Given &g) -> Result<Event> {
@@ -374,12 +391,12 @@ constexpr Row kRows[] = {
      }},
     {"resize", kResizeWords, "PLUGRESIZE",
      [](const Given &g) -> Result<Event> {
-       return events::Resize{LineGiven(g), g.Narrow<std::uint16_t>(1),
-                             g.Narrow<std::uint16_t>(2)};
+       return events::Resize{LineGiven(g), g.Narrow<std::uint16_t>("width"),
+                             g.Narrow<std::uint16_t>("height")};
      }},
     {"broadcast", kBroadcastWords, "PLUGBROADCAST with these raw bytes",
      [](const Given &g) -> Result<Event> {
-       const auto parsed = HexBytes(g.Text(1));
+       const auto parsed = HexBytes(g.Text("bytes"));
        if (!parsed || parsed->size() > 0xFFFF) {
          return Unexpected(std::string(
              "broadcast wants the message in hex digits, two a byte, at most "
@@ -389,7 +406,7 @@ constexpr Row kRows[] = {
      }},
     {"set", kSetWords, "the caller's fields change",
      [](const Given &g) -> Result<Event> {
-       return events::Set{LineGiven(g), g.values[1]};
+       return events::Set{LineGiven(g), g.All("--user")};
      }},
     {"clock", kClockWords, "the host's clock is set, or moves on", MakeClock,
      2},
