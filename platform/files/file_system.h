@@ -82,8 +82,9 @@ public:
   // Follows `place.name`, which Open found to be a symbolic link, to where
   // it leads and puts that in `place`.  A link is followed only when it
   // belongs to this process's user, or to the owner of the directory that
-  // holds it and then only to a file that user owns; the last one must
-  // end at an existing regular file.  Otherwise kUntrustedLink, and
+  // holds it and then only to a file that user owns, through directories
+  // that user may search; the last one must end at an existing regular
+  // file.  Otherwise kUntrustedLink, and
   // `place` is as it was.
   virtual Error FollowLink(Place &place) noexcept = 0;
 

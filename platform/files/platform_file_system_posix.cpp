@@ -209,6 +209,24 @@ bool MayCreate(int directory, std::uint32_t user) {
          (info.st_mode & S_IWOTH) != 0;
 }
 
+// Whether `user` may look names up in `directory`, as far as the
+// permission bits tell for sure: the owner's bits for its owner, and for
+// anyone else both the group's and the others' (whether `user` is in the
+// group is not known here).
+bool MaySearch(int directory, std::uint32_t user) {
+  struct stat info {};
+  if (user == 0) {
+    return true;
+  }
+  if (::fstat(directory, &info) != 0) {
+    return false;
+  }
+  if (info.st_uid == user) {
+    return (info.st_mode & S_IXUSR) != 0;
+  }
+  return (info.st_mode & S_IXGRP) != 0 && (info.st_mode & S_IXOTH) != 0;
+}
+
 // What `info` says about an open file.
 void Describe(const struct stat &info, OpenFile &opened) {
   opened.mode = info.st_mode & 07777;
@@ -613,6 +631,11 @@ private:
       const bool last = stack.empty();
       if (last && !examine_last && !last_is_link_target) {
         return found(name, false);
+      }
+      // Another user's link leads only where that user could go: every
+      // directory looked in from there on must be one they may search.
+      if (required_owner != kNoOwner && !MaySearch(directory, required_owner)) {
+        return fail(Error::kUntrustedLink);
       }
       struct stat info {};
       if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {

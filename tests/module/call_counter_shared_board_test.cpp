@@ -737,6 +737,12 @@ TEST_F(SharedBoardTest, ALinkOfAnotherUserLeadsOnlyToThatUsersFile) {
   ::chmod((outside / "root-only").c_str(), 0700);
   BoardDirectory::Write((outside / "root-only" / "passwd").string(),
                         "root:x:0:0:the secret line\n");
+  // nobody's file in root's own directory, which nobody may not enter.
+  BoardDirectory::Write((outside / "root-only" / "nobodys.cfg").string(),
+                        "41,\"the secret caller\"");
+  ASSERT_EQ(::chown((outside / "root-only" / "nobodys.cfg").c_str(), kNobody,
+                    kNogroup),
+            0);
   fs::create_directories(outside / "nobodys");
   BoardDirectory::Write((outside / "nobodys" / "shared.cfg").string(),
                         "41,\"Caller A\"");
@@ -752,6 +758,8 @@ TEST_F(SharedBoardTest, ALinkOfAnotherUserLeadsOnlyToThatUsersFile) {
   };
   const Case cases[] = {
       {"a root-only file", outside / "root-only" / "passwd", ""},
+      {"nobody's file where nobody may not go",
+       outside / "root-only" / "nobodys.cfg", ""},
       {"nobody's file in a directory nobody may not write",
        outside / "nobodys" / "shared.cfg", "42"},
   };
@@ -771,6 +779,9 @@ TEST_F(SharedBoardTest, ALinkOfAnotherUserLeadsOnlyToThatUsersFile) {
   }
   EXPECT_EQ(BoardDirectory::Read((outside / "root-only" / "passwd").string()),
             "root:x:0:0:the secret line\n");
+  EXPECT_EQ(
+      BoardDirectory::Read((outside / "root-only" / "nobodys.cfg").string()),
+      "41,\"the secret caller\"");
   // Written in place, as nobody's own lines would.
   EXPECT_THAT(
       BoardDirectory::Read((outside / "nobodys" / "shared.cfg").string()),

@@ -360,6 +360,13 @@ TEST_F(PlatformFileSystemTest, OnlyTrustedLinksToRegularFilesAreFollowed) {
   ::chmod((dir_ / "shared").c_str(), 0755);
   EXPECT_EQ(Follow(base + "own", place), Error::kNone);
   EXPECT_FALSE(place.may_create);
+  // Nor does it lead where that user could not go: into a directory they
+  // may not search, though the file in it is theirs.
+  for (const unsigned mode : {0700u, 0750u, 0705u}) {
+    ::chmod((dir_ / "shared").c_str(), mode);
+    EXPECT_EQ(Follow(base + "own", place), Error::kUntrustedLink) << mode;
+  }
+  ::chmod((dir_ / "shared").c_str(), 0755);
   ASSERT_EQ(::chown(dir_.c_str(), 0, 0), 0);
 }
 #endif
