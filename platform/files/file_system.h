@@ -1,8 +1,9 @@
 // The file operations the plug-in needs, as one small interface.
 //
 // The platform's own file functions stand behind it: POSIX or Windows
-// (platform_file_system.h), and a scripted double in the tests
-// (test_file_system.h) that can fail or stop at any step.  Every operation
+// (platform_file_system.h), or in the tests an in-memory disk; a wrapper
+// (file_system_wrapper.h) hands every call on, and the tests' failing one
+// fails or stops any of them on request.  Every operation
 // that can fail answers with an Error (kNone when it did what was asked),
 // its other results in the arguments it is given; nothing throws.
 //
