@@ -4,7 +4,8 @@
 # no test runs is planted, and the report names it.
 #
 # cmake -DBUILD_DIR=.. -DSOURCE_DIR=.. -DGENERATOR=.. -DCXX=..
-#       -P coverage_from_kit.cmake
+#       -DCXX_FLAGS=.. -DLINKER_FLAGS=.. -P coverage_from_kit.cmake
+# (a sanitizer build hands its flags on: the kit's objects need the runtime)
 cmake_minimum_required(VERSION 3.25)
 
 find_program(gcovr gcovr)
@@ -41,6 +42,9 @@ file(COPY ${SOURCE_DIR}/examples/greeter DESTINATION ${scratch})
 set(greeter ${scratch}/greeter/greeter.cpp)
 run(${CMAKE_COMMAND} -S ${scratch}/greeter -B ${scratch}/build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Debug
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+    "-DCMAKE_SHARED_LINKER_FLAGS=${LINKER_FLAGS}"
+    "-DCMAKE_MODULE_LINKER_FLAGS=${LINKER_FLAGS}"
     -DCMAKE_PREFIX_PATH=${scratch}/kit -DVENTRIK_COVERAGE=ON)
 report()
 if(failure STREQUAL "" AND

@@ -45,12 +45,16 @@ std::vector<std::string> OwnArguments() {
   return arguments;
 }
 
-// `value` before what the variable holds already, so that a user's own
-// settings still count.
-void SetBefore(const char *name, const std::string &value, char separator) {
+// `value` joined to what the variable holds already: the runtimes before
+// any preloaded library, the sanitizers' options after the user's, which
+// they override (the last of an option counts).
+void Join(const char *name, const std::string &value, char separator,
+          bool first) {
   const char *old = std::getenv(name);
-  const std::string joined =
-      old != nullptr && *old != '\0' ? value + separator + old : value;
+  std::string joined = value;
+  if (old != nullptr && *old != '\0') {
+    joined = first ? value + separator + old : old + (separator + value);
+  }
   ::setenv(name, joined.c_str(), 1);
 }
 
@@ -64,11 +68,11 @@ void SetBefore(const char *name, const std::string &value, char separator) {
   for (const std::string &runtime : runtimes) {
     preload += preload.empty() ? runtime : ":" + runtime;
   }
-  SetBefore("LD_PRELOAD", preload, ':');
+  Join("LD_PRELOAD", preload, ':', true);
   const std::string log = "log_path=" + reports + "/report";
   // Leaks at the end are the validator's lifecycle check's business.
-  SetBefore("ASAN_OPTIONS", "detect_leaks=0:" + log, ':');
-  SetBefore("UBSAN_OPTIONS", "print_stacktrace=1:" + log, ':');
+  Join("ASAN_OPTIONS", "detect_leaks=0:" + log, ':', false);
+  Join("UBSAN_OPTIONS", "print_stacktrace=1:" + log, ':', false);
   std::vector<std::string> arguments = OwnArguments();
   std::vector<char *> argv;
   for (std::string &argument : arguments) {

@@ -34,8 +34,11 @@ TEST_F(CheckedRunTest, TheCopyFailsAtTheLineOfTheOverrun) {
       ShellWord(Built("broken-field-in-button" VENTRIK_MODULE_SUFFIX)) +
       Board();
   const std::string deposit = " -e 'call 1 --fill-fields' -e 'button 1 100'";
+#if !defined(__SANITIZE_ADDRESS__)
+  // A host program under AddressSanitizer sees the write itself.
   const HostRun plain = Host(session + deposit);
   EXPECT_EQ(plain.status, 0) << plain.output;
+#endif
 
   const HostRun checked = Host(session + " --checked" + deposit);
   EXPECT_EQ(checked.status, 1) << checked.output;
