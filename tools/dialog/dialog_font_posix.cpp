@@ -22,6 +22,21 @@
 
 #include "tools/dialog/dialog_font.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps tables of its own for the life of the process, which
+// only FcFini frees; a library must not call that for a program that may
+// use fontconfig itself.  They are no leak of ours.
+extern "C" __attribute__((visibility("default"))) const char *
+__lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+// Nor is their count worth a word on the program's output.
+extern "C" __attribute__((visibility("default"))) const char *
+__lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
 namespace dialog {
 namespace {
 
