@@ -39,15 +39,14 @@ CodePage CodePage::Default() {
   return CodePage(kUtf8);
 }
 
-std::optional<std::string> CodePage::ToBoard(std::string_view text,
-                                             std::string &error) const {
+result::Result<std::string> CodePage::ToBoard(std::string_view text) const {
   if (IsUtf8()) {
     return std::string(text);
   }
   std::string out;
   if (!platform::FromUtf8(name_, text, out)) {
-    error = "code page " + name_ + " cannot hold \"" + Bounded(text) + "\"";
-    return std::nullopt;
+    return result::Unexpected("code page " + name_ + " cannot hold \"" +
+                              Bounded(text) + "\"");
   }
   return out;
 }

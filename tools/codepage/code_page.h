@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "result/result.h"
+
 namespace codepage {
 
 class CodePage {
@@ -33,11 +35,10 @@ public:
   const std::string &Name() const noexcept { return name_; }
   bool IsUtf8() const noexcept { return name_ == kUtf8; }
 
-  // `text` (UTF-8) in this code page; nullopt when some character of it
-  // has no place in the code page (or `text` is no UTF-8), with `error`
-  // saying so and naming the text.
-  std::optional<std::string> ToBoard(std::string_view text,
-                                     std::string &error) const;
+  // `text` (UTF-8) in this code page; or, when some character of it has
+  // no place in the code page (or `text` is no UTF-8), why, naming a
+  // bounded prefix of the text.
+  result::Result<std::string> ToBoard(std::string_view text) const;
   // `bytes` of this code page as UTF-8.
   std::string ToTerminal(std::string_view bytes) const;
 

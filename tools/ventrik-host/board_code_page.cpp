@@ -10,14 +10,14 @@ namespace {
 
 std::string Convert(const codepage::CodePage &page, std::string &text,
                     bool from_arguments) {
-  std::string error;
   const std::string utf8 =
       from_arguments ? codepage::ArgumentAsUtf8(text) : text;
-  if (std::optional<std::string> bytes = page.ToBoard(utf8, error)) {
-    text = std::move(*bytes);
-    return {};
+  result::Result<std::string> bytes = page.ToBoard(utf8);
+  if (!bytes) {
+    return std::move(bytes).error();
   }
-  return error;
+  text = std::move(*bytes);
+  return {};
 }
 
 } // namespace

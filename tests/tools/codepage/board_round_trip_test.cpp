@@ -30,9 +30,8 @@ TEST(BoardRoundTripTest, TheModuleGetsTheCodePagesBytesAndTheWindowTheText) {
     const BoardDirectory board;
     const auto page = codepage::CodePage::Named(c.code_page);
     ASSERT_TRUE(page) << c.code_page;
-    std::string error;
-    const auto bytes = page->ToBoard(c.name, error);
-    ASSERT_TRUE(bytes) << error;
+    const auto bytes = page->ToBoard(c.name);
+    ASSERT_TRUE(bytes) << bytes.error();
 
     tarselw::UserRecord caller;
     caller.First = *bytes;

@@ -34,9 +34,8 @@ TEST_P(RoundTrip, TextBecomesTheCodePagesBytesAndComesBack) {
   }
 #endif
   const CodePage page = Named(c.code_page);
-  std::string error;
-  const auto bytes = page.ToBoard(c.text, error);
-  ASSERT_TRUE(bytes) << error;
+  const auto bytes = page.ToBoard(c.text);
+  ASSERT_TRUE(bytes) << bytes.error();
   EXPECT_EQ(*bytes, c.bytes);
   EXPECT_EQ(page.ToTerminal(*bytes), c.text);
 }
@@ -73,8 +72,9 @@ TEST(CodePageTest, ATextTheCodePageCannotHoldIsRefusedByName) {
       {"850", "\xe4\xb8\xad"},        // CJK in an 8-bit page
   };
   for (const auto &r : refused) {
-    std::string error;
-    EXPECT_FALSE(Named(r.code_page).ToBoard(r.text, error)) << r.text;
+    const auto bytes = Named(r.code_page).ToBoard(r.text);
+    ASSERT_FALSE(bytes) << r.text;
+    const std::string &error = bytes.error();
     EXPECT_NE(error.find(std::string("code page ") + r.code_page),
               std::string::npos)
         << error;
@@ -85,8 +85,9 @@ TEST(CodePageTest, ATextTheCodePageCannotHoldIsRefusedByName) {
 
 TEST(CodePageTest, AnErrorQuotesABoundedPrefix) {
   const std::string text = std::string(100000, 'a') + "\xe2\x82\xac";
-  std::string error;
-  EXPECT_FALSE(Named("437").ToBoard(text, error));
+  const auto bytes = Named("437").ToBoard(text);
+  ASSERT_FALSE(bytes);
+  const std::string &error = bytes.error();
   EXPECT_LT(error.size(), 200u);
   EXPECT_NE(error.find("aaa..."), std::string::npos) << error;
 }
@@ -96,8 +97,7 @@ TEST(CodePageTest, UndefinedBytesAndUtf8PassThroughAsTheyAre) {
   // so that the terminal escapes it either way.
   const std::string shown = Named("1252").ToTerminal("a\x81z");
   EXPECT_TRUE(shown == "a\x81z" || shown == "a\xc2\x81z") << shown;
-  std::string error;
-  EXPECT_EQ(Named("UTF-8").ToBoard("\xff\x1b", error), "\xff\x1b");
+  EXPECT_EQ(Named("UTF-8").ToBoard("\xff\x1b").value(), "\xff\x1b");
   EXPECT_EQ(Named("UTF-8").ToTerminal("\xff\x1b"), "\xff\x1b");
 }
 
