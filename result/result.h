@@ -4,14 +4,24 @@
 /// Every call that can fail for a reason worth telling answers with a
 /// Result: the value on success, or an error that says why, written once
 /// where the failure is found and passed up unchanged.  The error is text by
-/// default; a part with a closed set of reasons (the file interface) names
-/// its own type.  Nothing here throws unless value() is asked of a failure.
+/// default; a caller that has said the reason already and needs only what
+/// follows from it names its own type (the host program's LoadModule
+/// answers the exit status).  Nothing here throws unless value() is asked
+/// of a failure.
 ///
 ///   result::Result<int> Parse(std::string_view text) {
 ///     if (text.empty()) return result::Unexpected("nothing to read");
 ///     ...
 ///   }
-///   result::Result<void, files::Error> Sync(Handle file);
+///   // tools/codepage/code_page.h: the bytes, or why the page lacks one.
+///   result::Result<std::string> ToBoard(std::string_view text) const;
+///   // tools/ventrik-host/board_options.h: the module, or the status.
+///   result::Result<std::unique_ptr<hosting::PluginModule>, int>
+///   LoadModule(const std::string &path, const std::string &command);
+///
+/// Functions that mimic the platform's or the host's own calls, and the
+/// file interface with its closed set of reasons (files::Error), keep
+/// those answers.
 ///
 /// This is std::expected where the library has it, and otherwise a small
 /// type with the part of its interface used here, so that code written
