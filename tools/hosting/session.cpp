@@ -422,9 +422,13 @@ public:
 
   // Every event and its result, every window, the expectations.
   nlohmann::json Document(const PluginModule &module) const {
-    return {{"module", JsonText(module.Path())},
-            {"events", events_},
-            {"expectations", expectations_}};
+    nlohmann::json document = {{"module", JsonText(module.Path())},
+                               {"events", events_},
+                               {"expectations", expectations_}};
+    if (options_.strict) {
+      document["layout_faults"] = unfit_;
+    }
+    return document;
   }
 
   // The event the next entries of the report belong to.
@@ -566,6 +570,11 @@ private:
                            tarselw::QuotedText(dialog.title.substr(0, 40)) +
                            " does not fit: " + fault)
            << ": FAILED\n";
+      if (options_.json) {
+        unfit_.push_back({{"where", JsonText(current_ ? current_->where : "")},
+                          {"title", JsonText(Shown(dialog.title))},
+                          {"fault", JsonText(fault)}});
+      }
     }
   }
 
@@ -605,6 +614,7 @@ private:
   const SessionEvent *current_ = nullptr;
   nlohmann::json events_ = nlohmann::json::array();
   nlohmann::json expectations_ = nlohmann::json::array();
+  nlohmann::json unfit_ = nlohmann::json::array(); // with `strict`
   std::vector<WindowEnd> ends_; // of the windows PLUGPROCESS is showing
   std::map<std::uint16_t, Showing> showing_;
 };

@@ -54,7 +54,8 @@ struct SessionOptions {
   std::function<WindowEnd(std::uint16_t line, const tarselw::Dialog &)> show;
   // Every fault of a window's layout (dialog/layout_faults.h: an item
   // outside its window, a text too long for its item) is a failure of the
-  // run, said with the event that showed the window.
+  // run, said with the event that showed the window (in the JSON, a list
+  // "layout_faults" of {"where", "title", "fault"}).
   bool strict = false;
   // How the board's bytes read (its code page): every text from the
   // module or the callers is printed as it says.  As they are when empty.

@@ -140,6 +140,17 @@ TEST_F(SessionChecksTest, AWindowThatDoesNotFitCanFail) {
                         "2 (TsItemButton \"Out\") at (70, 5) lies outside"));
   EXPECT_THAT(strict.output,
               HasSubstr("2 faults of the windows' layouts (--strict)"));
+  const HostRun json =
+      Session({"call 1", "command 1 unfit"}, "--strict --json");
+  EXPECT_EQ(json.status, 1) << json.output;
+  // The notes on standard error come before the document.
+  const std::size_t start =
+      json.output.rfind('{', 0) == 0 ? 0 : json.output.find("\n{") + 1;
+  const nlohmann::json document = nlohmann::json::parse(
+      json.output.substr(start, json.output.rfind("}\n") + 2 - start));
+  ASSERT_EQ(document["layout_faults"].size(), 2u) << json.output;
+  EXPECT_EQ(document["layout_faults"][0]["where"], "--event 2");
+  EXPECT_EQ(document["layout_faults"][0]["title"], "Unfit");
 }
 
 // The document holds every event with its answer and windows, what the
