@@ -6,8 +6,12 @@
 #       starts Xvfb (it picks the free display number itself), exports
 #       DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES and
 #       makes the prefix, with Wine's own fonts in it and Wine drawing the
-#       windows' frames and captions itself (there is no window manager).  Answers 1, with the
-#       reason in WINE_DISPLAY_WHY, when no X server can be started.
+#       windows' frames and captions itself (there is no window manager);
+#       with VENTRIK_WINE_PREFIX naming a prefix wine_prefix_make made, it
+#       takes that one instead (made once for a whole test run; the tests
+#       that share it take turns, as one desktop has one active window).
+#       Answers 1, with the reason in WINE_DISPLAY_WHY, when no X server
+#       can be started.
 #   wine_display_stop
 #       ends the prefix's Wine processes and the X server.
 #   wine_display_wait_drawn FILE
@@ -46,24 +50,43 @@ wine_display_start() {
 
   # Wine leaves a server directory under TMPDIR; in the scratch it goes
   # with it.
-  mkdir -p "$scratch/prefix" "$scratch/tmp"
+  mkdir -p "$scratch/tmp"
   export TMPDIR=$scratch/tmp
-  export WINEPREFIX=$scratch/prefix WINEARCH=win64 WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ -n "${VENTRIK_WINE_PREFIX:-}" ] && [ -f "$VENTRIK_WINE_PREFIX/.made" ]; then
+    # A prefix made once for the whole test run (wine_prefix_make).
+    export WINEPREFIX=$VENTRIK_WINE_PREFIX WINEARCH=win64 WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    _wine_display_find_server "$wine"
+    return 0
+  fi
+  wine_prefix_make "$wine" "$scratch/prefix" >"$scratch/wineboot.log" 2>&1
+}
+
+_wine_display_find_server() {
   local dir
-  dir=$(dirname "$(readlink -f "$wine")")
+  dir=$(dirname "$(readlink -f "$1")")
   _wine_display_server=$dir/wineserver64
   [ -x "$_wine_display_server" ] || _wine_display_server=$dir/wineserver
   [ -x "$_wine_display_server" ] ||
     _wine_display_server=$(command -v wineserver || echo wineserver)
-  "$wine" wineboot -i >"$scratch/wineboot.log" 2>&1
+}
+
+# wine_prefix_make WINE DIR: makes a prefix for dialogs in DIR (exported as
+# WINEPREFIX), with Wine's own fonts and Wine drawing and managing its
+# windows itself, and marks it made.
+wine_prefix_make() {
+  local wine=$1
+  mkdir -p "$2"
+  export WINEPREFIX=$2 WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  _wine_display_find_server "$wine"
+  "$wine" wineboot -i
   wine_prefix_fonts
-  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
-    >>"$scratch/wineboot.log" 2>&1
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f
   # With no window manager Wine manages its windows itself: the window it
   # activates gets the X server's keyboard focus, as on a desktop.
-  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-    >>"$scratch/wineboot.log" 2>&1
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+  touch "$WINEPREFIX/.made"
 }
 
 # Wine's own fonts (Debian's fonts-wine) in the prefix's font folder: a
