@@ -10,12 +10,14 @@
 // prefix) in a file's name or text is replaced.  Nothing is overwritten:
 // the project's folder must be new or empty, and each file is created
 // anew.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,10 +62,54 @@ std::string Unfit(const std::string &name) {
       return "a plug-in's name has only letters, digits, '-' and '_'";
     }
   }
+  // The module's target takes the name: CMake keeps these for its own
+  // targets (and the kit one more, with VENTRIK_COVERAGE).
+  static const std::set<std::string> kTargetNames = {"all",
+                                                     "ALL_BUILD",
+                                                     "clean",
+                                                     "coverage",
+                                                     "edit_cache",
+                                                     "help",
+                                                     "install",
+                                                     "INSTALL",
+                                                     "package",
+                                                     "PACKAGE",
+                                                     "package_source",
+                                                     "preinstall",
+                                                     "rebuild_cache",
+                                                     "RUN_TESTS",
+                                                     "test",
+                                                     "ZERO_CHECK",
+                                                     "list_install_components"};
+  if (kTargetNames.count(name) != 0) {
+    return "CMake keeps that name for a target of its own";
+  }
   return "";
 }
 
-std::string ClassName(const std::string &name) {
+// Whether a class of this name, derived from Plugin, would meet a name of
+// the kit's in its own scope or beside it and not compile: Plugin itself
+// and CreatePlugin, Plugin's operations and members (a member may not be
+// named as its class), the host services and their types ("Ts..."), and a
+// name in capitals, as the platform's types and macros are (RECT, HDC).
+bool MeetsAKitName(const std::string &name) {
+  static const std::set<std::string> kPluginNames = {
+      "Activate",   "Broadcast",   "Button",       "CheckDLL",   "CheckModule",
+      "Command",    "ConnectList", "CreatePlugin", "DLLArgs",    "DLLName",
+      "DLLSize",    "DestName",    "Dialog",       "DravelData", "InitLanguage",
+      "ModuleSize", "Mouse",       "MultiLingual", "NextDLL",    "Paint",
+      "Plugin",     "Process",     "Receive",      "Resize",     "SlotH",
+      "Title",      "Type"};
+  const bool host_name = name.size() > 2 && name.starts_with("Ts") &&
+                         std::isupper(static_cast<unsigned char>(name[2]));
+  const bool capitals =
+      std::none_of(name.begin(), name.end(),
+                   [](unsigned char c) { return std::islower(c) != 0; });
+  return kPluginNames.count(name) != 0 || host_name || capitals;
+}
+
+// "who-is-online" gives "WhoIsOnline".
+std::string BareClassName(const std::string &name) {
   std::string out;
   bool capital = true;
   for (const char c : name) {
@@ -77,6 +123,13 @@ std::string ClassName(const std::string &name) {
     capital = false;
   }
   return out;
+}
+
+// The class: the bare name, or with "Plugin" after it where the bare name
+// would meet one of the kit's ("process" makes ProcessPlugin).
+std::string ClassName(const std::string &name) {
+  std::string out = BareClassName(name);
+  return MeetsAKitName(out) ? out + "Plugin" : out;
 }
 
 std::string FileName(std::string name) {
@@ -207,6 +260,11 @@ int Run(const NewOptions &options) {
             << hosting::TerminalText(from.string()) << ":";
   for (const std::string &name : made) {
     std::cout << ' ' << hosting::TerminalText(name);
+  }
+  if (const std::string bare = BareClassName(options.name);
+      bare != ClassName(options.name)) {
+    std::cout << "\nThe class is " << ClassName(options.name) << ": " << bare
+              << " is a name the kit has already.";
   }
   std::cout << "\nBuild and test it:\n  cd "
             << hosting::TerminalText(to.string())
