@@ -73,7 +73,8 @@ if(WIN32)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "ventrik-plugin-kit (= ${PROJECT_VERSION}), ${_mingw}")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${_wine}")
+  # Wine's fonts hold the dialog font the windows are drawn in.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${_wine}, fonts-wine")
 else()
   set(CPACK_PACKAGE_NAME ventrik-plugin-kit)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
@@ -82,8 +83,9 @@ else()
   # What the programs and the stand-in need at run time, found by dpkg-shlibdeps.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "cmake (>= 3.25), g++ (>= 4:12)")
-  # gcovr makes the coverage report of a project built with VENTRIK_COVERAGE.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS gcovr)
+  # gcovr makes the coverage report of a project built with VENTRIK_COVERAGE;
+  # fonts-wine holds the dialog font the pictures measure texts in.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gcovr, fonts-wine")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS
       "ventrik-plugin-kit-windows, ventrik-plugin-kit-windows32")
 endif()

@@ -28,9 +28,6 @@ struct BaseUnits {
   friend bool operator==(const BaseUnits &, const BaseUnits &) = default;
 };
 
-// The base units of the platform's dialog font (8 points at 96 dots per
-// inch), which the picture uses.
-inline constexpr BaseUnits kUsualBaseUnits{6, 13};
 
 // a * b / c rounded to the nearest, halves away from zero (c > 0).
 constexpr std::int32_t ScaleRounded(std::int32_t a, std::int32_t b,
