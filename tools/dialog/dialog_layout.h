@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/window_styles.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/dialog/dialog_units.h"
 
@@ -27,17 +28,17 @@ namespace dialog {
 
 enum class ControlKind { kText, kButton, kFrame };
 
-// Window styles (the module's are window styles too).
-inline constexpr std::uint32_t kChild = 0x40000000;
-inline constexpr std::uint32_t kVisible = 0x10000000;
-inline constexpr std::uint32_t kClipSiblings = 0x04000000;
-inline constexpr std::uint32_t kTabStop = 0x00010000;
-// Static and button styles.
-inline constexpr std::uint32_t kAlignmentBits = 0x3; // left, centre, right
-inline constexpr std::uint32_t kStaticNoPrefix = 0x80;
-inline constexpr std::uint32_t kStaticSunken = 0x1000;
-inline constexpr std::uint32_t kButtonTypeBits = 0xF;
-inline constexpr std::uint32_t kDefaultPushButton = 0x1;
+// Window styles (the module's are window styles too), as the host reads
+// them: host/window_styles.h names every bit once.
+using window_styles::kAlignmentBits;
+using window_styles::kButtonTypeBits;
+using window_styles::kChild;
+using window_styles::kClipSiblings;
+using window_styles::kDefaultPushButton;
+using window_styles::kStaticNoPrefix;
+using window_styles::kStaticSunken;
+using window_styles::kTabStop;
+using window_styles::kVisible;
 
 struct Control {
   std::size_t item = 0; // its place among the module's items, from 0
