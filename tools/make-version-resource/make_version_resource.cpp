@@ -13,6 +13,7 @@
 // starting with a capital are entries of the string table, in order.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -100,7 +101,9 @@ result::Result<VersionInfo> ReadDescription(const std::string &path) {
 }
 
 // Writes `text` to `path` unless the file holds it already, so that nothing
-// rebuilds for nothing.
+// rebuilds for nothing.  The text goes to a file beside it first and is
+// renamed over it, so that a write cut short leaves the old file whole
+// rather than a part that the next build would take for current.
 result::Result<void> WriteIfChanged(const std::string &path,
                                     const std::string &text) {
   {
@@ -111,10 +114,16 @@ result::Result<void> WriteIfChanged(const std::string &path,
       return {};
     }
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const std::string written = path + ".new";
+  std::ofstream out(written, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
-  if (!out) {
+  std::error_code error;
+  if (out) {
+    std::filesystem::rename(written, path, error);
+  }
+  if (!out || error) {
+    std::filesystem::remove(written, error);
     return result::Unexpected("cannot write " + path);
   }
   return {};
