@@ -12,6 +12,7 @@
 #include "quoting/quoting.h"
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/host_inputs.h"
+#include "tools/hosting/input_checks.h"
 
 namespace hosting {
 namespace {
@@ -463,13 +464,11 @@ Result<void> CheckValue(const Word &w, const std::string &value,
     number = *parsed;
     return {};
   }
-  case Kind::kAssignment: {
-    tarselw::UserRecord scratch;
-    if (auto set = SetUserInput(scratch, value); !set) {
-      return Unexpected(std::string(w.name) + ": " + set.error());
+  case Kind::kAssignment:
+    if (auto checked = CheckUserInput(value); !checked) {
+      return Unexpected(std::string(w.name) + ": " + checked.error());
     }
     return {};
-  }
   default:
     return {};
   }
