@@ -215,7 +215,6 @@ hosting::WindowEnd WindowShower::Show(const tarselw::Dialog &window,
 void WindowShower::NoteUnfit(const dialog::DrawnDialog &drawn,
                              const std::string &which) {
   for (const std::string &note : dialog::UnfitTexts(drawn)) {
-    ++unfit_;
     std::cerr << "ventrik-host: " << which << hosting::TerminalText(note)
               << '\n';
   }

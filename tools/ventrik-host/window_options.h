@@ -55,10 +55,6 @@ public:
   // had to change to draw it go to standard error.
   hosting::WindowEnd Show(const tarselw::Dialog &window, std::ostream &out);
 
-  // How many texts of the windows shown did not fit their items in the
-  // dialog font (each said on standard error).
-  std::size_t Unfit() const { return unfit_; }
-
   // Writes the pictures' and the report's files; answers what went wrong,
   // empty when nothing did.
   std::string Finish();
@@ -74,7 +70,7 @@ private:
   bool text_waits_ = true;
   bool quiet_ = false;
   std::string picture_, report_;
-  std::size_t shown_ = 0, unfit_ = 0;
+  std::size_t shown_ = 0;
   std::vector<dialog::DrawnDialog> drawn_;
   std::string problem_;
 };

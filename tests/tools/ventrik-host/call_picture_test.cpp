@@ -93,4 +93,30 @@ TEST(CallPictureTest, ASessionDrawsOnePictureAWindow) {
   EXPECT_EQ(report.at("windows").size(), 2u);
 }
 
+// A text too long for its item in the dialog font is said, the call
+// still ending well; the report says it does not fit, in that font.
+TEST(CallPictureTest, ATextThatDoesNotFitIsSaid) {
+  ScratchDirectory scratch;
+  const fs::path board = scratch.Path() / "board";
+  fs::create_directories(board);
+  std::ofstream(board / "call_cnt.cfg")
+      << "41,\"Zo\xc3\xab \xc3\x85ngstr\xc3\xb6m-\xc3\x85kesson de la "
+         "Fontaine, \xc3\x96"
+         "deg\xc3\xa5rd & M\xc3\xbcller\"";
+  const HostRun run = Host("call --no-wait --dir " + ShellWord(board.string()) +
+                           " --report-dialog " +
+                           ShellWord((scratch.Path() / "w.json").string()));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output,
+              HasSubstr("window 1: item 9 (\"Zo\xc3\xab \xc3\x85ngstr\xc3\xb6m-"
+                        "\xc3\x85kesson...\"): its text is 139 x 26 pixels in "
+                        "MS Sans Serif, the item 158 x 13: it does not fit"));
+  const auto report = nlohmann::json::parse(Slurp(scratch.Path() / "w.json"));
+  const auto &window = report.at("windows").at(0);
+  EXPECT_EQ(window.at("font"), "MS Sans Serif");
+  EXPECT_EQ(window.at("controls").at(6).at("fits"), false);
+  EXPECT_EQ(window.at("controls").at(6).at("text_size"),
+            nlohmann::json::parse("[139, 26]"));
+}
+
 } // namespace
