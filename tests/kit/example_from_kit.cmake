@@ -86,6 +86,14 @@ elseif(FROM STREQUAL "package")
       message(FATAL_ERROR "the package has no ${doc}/${file}")
     endif()
   endforeach()
+  # The program's manual page and its bash completion, where a shell and
+  # man look for them.
+  foreach(file IN ITEMS share/man/man1/ventrik-host.1
+                        share/bash-completion/completions/ventrik-host)
+    if(NOT EXISTS ${prefix}/${file})
+      message(FATAL_ERROR "the package has no ${prefix}/${file}")
+    endif()
+  endforeach()
 else()
   message(FATAL_ERROR "FROM is install or package, not '${FROM}'")
 endif()
