@@ -106,6 +106,9 @@ void Text(std::ostream &out, std::size_t n, const Control &c,
       << r.top << "\" width=\"" << r.Width() << "\" height=\"" << r.Height()
       << "\"/></clipPath>\n<g clip-path=\"url(#c" << n << ")\">\n";
   for (const std::string &line : extent.lines) {
+    if (top >= r.bottom) {
+      break; // the lines below the control are not drawn
+    }
     out << "<text x=\"" << x << "\" y=\"" << top + font.Ascent()
         << "\" text-anchor=\"" << anchor << "\" xml:space=\"preserve\">"
         << Xml(line) << "</text>\n";

@@ -61,18 +61,19 @@ void Wrap(std::u32string_view text, std::int32_t width, const TextMeasure &font,
           std::vector<Line> &lines) {
   // Bounded: every line takes at least one character.
   while (true) {
-    const std::int32_t whole = LineWidth(text, font);
-    if (whole <= width) {
-      lines.push_back({text, whole});
-      return;
-    }
-    // How many characters fit (the font has no kerning: widths add up).
+    // How many characters fit (the font has no kerning: widths add up);
+    // each line costs its own characters only, so that no text makes the
+    // layout slow.
     std::size_t fit = 0;
     for (std::int32_t x = 0; fit < text.size(); ++fit) {
       x = LineWidth(text.substr(fit, 1), font, x);
       if (x > width) {
         break;
       }
+    }
+    if (fit == text.size()) {
+      lines.push_back({text, LineWidth(text, font)});
+      return;
     }
     std::size_t end = fit;
     while (end > 0 && !BreaksBefore(text, end)) {
@@ -116,7 +117,9 @@ TextExtent FitText(const Control &control, const PixelRect &rect,
   }
   for (const Line &line : lines) {
     out.width = std::max(out.width, line.width);
-    out.lines.push_back(Utf8(line.text));
+    if (out.lines.size() < kMaxDrawnLines) {
+      out.lines.push_back(Utf8(line.text));
+    }
   }
   out.height = static_cast<std::int32_t>(lines.size()) * font.LineHeight();
   const std::int32_t inset = button ? kButtonTextInset : 0;

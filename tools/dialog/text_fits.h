@@ -24,12 +24,16 @@ namespace dialog {
 
 struct TextExtent {
   std::int32_t width = 0, height = 0; // of the text as laid out
-  std::vector<std::string> lines;     // as drawn, top to bottom (UTF-8)
+  // As drawn, top to bottom (UTF-8): the first kMaxDrawnLines, more than
+  // a screen holds.
+  std::vector<std::string> lines;
   bool fits = true;
 };
 
 TextExtent FitText(const Control &control, const PixelRect &rect,
                    const TextMeasure &font);
+
+inline constexpr std::size_t kMaxDrawnLines = 200;
 
 // Pixels a button keeps clear on each side of its text.
 inline constexpr std::int32_t kButtonTextInset = 3;
