@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The same non-ASCII names and board name through every output of a call,
-# under each of the board's code pages: the text drawing, the JSON, the
-# picture and the dialog report all show them as they were typed, and the
-# record holds them in the code page's bytes.  A name the code page
+# The same non-ASCII names and board name through every output of a call
+# and a session, under each of the board's code pages: the text drawing,
+# the JSON, the picture, the dialog report and a session's expectations
+# all take them as they were typed, and the record holds them in the code
+# page's bytes.  A name the code page
 # cannot hold is refused by name.  Run by the Linux build, and by the
 # Windows build under Wine.
 # Usage: code_page_outputs_test.sh SCRATCH-PARENT HOST MODULE [WINE]
@@ -55,7 +56,7 @@ for cp in UTF-8 1252 850 437; do
   # The JSON of the same call, on the next caller.
   json=$scratch/$cp.call.json
   "${run[@]}" "$host" call "$module" --dir "$dir" --codepage "$cp" \
-    --system-name "$board_name" --first Ann --json >"$json" 2>"$json.err" ||
+    --system-name "$board_name" --first Åsa --json >"$json" 2>"$json.err" ||
     fail "the JSON call failed: $(cat "$json.err")"
   [ "$(jq -r '.windows[0].title' "$json")" = "Welcome to $board_name" ] ||
     fail "the JSON's title: $(jq -c '.windows[0].title' "$json")"
@@ -63,6 +64,21 @@ for cp in UTF-8 1252 850 437; do
     fail "the JSON's last caller: $(jq -c '[.windows[0].items[].text]' "$json")"
   [ "$(jq -r '.windows[0].drawn.title' "$json")" = "Welcome to $board_name" ] ||
     fail "the JSON's drawn title: $(jq -c '.windows[0].drawn.title' "$json")"
+
+  # A session's window, its picture and its report, on the caller after.
+  session=$scratch/$cp.session
+  "${run[@]}" "$host" session -m "$module" --dir "$dir" --codepage "$cp" \
+    --system-name "$board_name" --picture "$session.svg" \
+    --report-dialog "$session.json" -e "call 1 --first Bo" \
+    -e 'expect 1 window contains "Åsa "' -e 'expect 1 window title "Welcome to '"$board_name"'"' \
+    >"$session.out" 2>&1 ||
+    fail "the session failed: $(tr -d '\r' <"$session.out")"
+  tr -d '\r' <"$session.out" | grep -q "Last Caller : Åsa " ||
+    fail "the session's text drawing: $(tr -d '\r' <"$session.out" | grep Last)"
+  grep -q "<title>Welcome to $board_name</title>" "$session.svg" ||
+    fail "the session's picture's title"
+  [ "$(jq -r '.windows[0].title' "$session.json")" = "Welcome to $board_name" ] ||
+    fail "the session's report's title: $(jq -c '.windows[0].title' "$session.json")"
 done
 
 # A name a code page cannot hold is refused, by name, and nothing written.
