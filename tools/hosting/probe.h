@@ -2,7 +2,7 @@
 // each returned: the quickest look at a module's defaults.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <ostream>
 
 #include "standins/tarselw/stand_in_host.h"
