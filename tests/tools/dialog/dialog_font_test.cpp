@@ -50,6 +50,11 @@ TEST(DialogFontTest, TheWelcomeLabelsFitTheirFortyUnits) {
     EXPECT_EQ(c.units.w == 40 ? 60 : c.placed.Width(), c.placed.Width());
   }
   EXPECT_EQ(planned.font, kDialogFontFace);
+  // As the dialog manager reports a window: the client area on the
+  // screen at the window's place, the window with its frame and caption
+  // around it (what Wine's gives for the same window).
+  EXPECT_EQ(planned.client, (PixelRect{150, 122, 398, 228}));
+  EXPECT_EQ(planned.window, (PixelRect{147, 100, 401, 231}));
 }
 
 // The face the platform's later dialogs took (and the one Wine gives
