@@ -87,10 +87,9 @@ void RecordUpdate::Attempt(const std::string &path) {
     return;
   }
   NameFilesBeside();
-  bool directory_read_only = false;
-  const files::Error opened = LockAndOpen(directory_read_only);
+  const files::Error opened = LockAndOpen();
   if (opened == files::Error::kMissing) {
-    if (directory_read_only) {
+    if (no_lock_file_) {
       Say(DirectoryName(), files::Error::kReadOnly);
     }
   } else if (opened != files::Error::kNone) {
@@ -139,14 +138,15 @@ bool RecordUpdate::OtherNamesAllow(unsigned access) {
 // and the lock taken beside where it leads.  A lock file or record
 // replaced meanwhile is let go and taken again.  Answers how opening the
 // record went.
-files::Error RecordUpdate::LockAndOpen(bool &directory_read_only) {
-  std::string lock_problem;
+files::Error RecordUpdate::LockAndOpen() {
+  std::string lock_problem; // why the lock file could not be used
   files::Error error = files::Error::kChanged;
   bool followed = false;
   for (int round = 0; round < kLockRounds && error == files::Error::kChanged;
        ++round) {
     CloseRecordAndLock();
-    TakeLock(directory_read_only, lock_problem);
+    const result::Result<void> taken = TakeLock();
+    lock_problem = taken ? std::string() : taken.error();
     // Even without the lock the record is read for the window: it is only
     // ever replaced whole, so what is read is a whole record.
     error = fs_.Open(place_, place_.name, record_);
@@ -165,7 +165,13 @@ files::Error RecordUpdate::LockAndOpen(bool &directory_read_only) {
       error = files::Error::kUntrustedLink; // made a link meanwhile
     }
     if (error == files::Error::kNone) {
-      error = KeepOutOtherWriters(lock_problem);
+      const result::Result<files::Error> kept =
+          KeepOutOtherWriters(!lock_problem.empty());
+      // A lock file not to be trusted: the record is read for the window.
+      error = kept ? *kept : files::Error::kNone;
+      if (!kept) {
+        lock_problem = kept.error();
+      }
     }
   }
   if (!lock_problem.empty()) {
@@ -174,8 +180,9 @@ files::Error RecordUpdate::LockAndOpen(bool &directory_read_only) {
   return error;
 }
 
-void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
-  problem.clear();
+// Answers why the lock could not be taken; nothing to say when the
+// directory may not be written (no_lock_file_).
+result::Result<void> RecordUpdate::TakeLock() {
   bool lock_file_new = false;
   files::Error error = files::Error::kChanged;
   for (int round = 0; round < kLockRounds && (error == files::Error::kChanged ||
@@ -187,7 +194,7 @@ void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
     // record itself is locked then, and rewritten in place.  A lock file
     // that is there but may not be used is a failure: the peers that use
     // it would not be kept out.
-    directory_read_only = error == files::Error::kReadOnly;
+    no_lock_file_ = error == files::Error::kReadOnly;
     if (error != files::Error::kNone) {
       break;
     }
@@ -209,11 +216,12 @@ void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
   if (error != files::Error::kNone) {
     ReleaseLock();
     stale_ = stale_ || error == files::Error::kStale;
-    if (!directory_read_only) {
-      problem =
-          place_.directory_path + LockName() + ": " + files::ErrorText(error);
+    if (!no_lock_file_) {
+      return result::Unexpected(place_.directory_path + LockName() + ": " +
+                                files::ErrorText(error));
     }
   }
+  return {};
 }
 
 // With the lock file held, the record is also locked shared: a writer in
@@ -222,14 +230,15 @@ void RecordUpdate::TakeLock(bool &directory_read_only, std::string &problem) {
 // Without a lock file to hold (a directory that may not be written), the
 // record is locked exclusively, and then no lock file may have appeared
 // and its name must still lead to it; else kChanged, to go round again.
-files::Error RecordUpdate::KeepOutOtherWriters(std::string &lock_problem) {
+// A held lock file that is not to be trusted is let go, and said why.
+result::Result<files::Error>
+RecordUpdate::KeepOutOtherWriters(bool lock_unusable) {
   if (lock_ != files::kNoFile) {
     const files::Error trust = TrustLockFile();
     if (trust != files::Error::kNone) {
       ReleaseLock();
-      lock_problem =
-          place_.directory_path + LockName() + ": " + files::ErrorText(trust);
-      return files::Error::kNone;
+      return result::Unexpected(place_.directory_path + LockName() + ": " +
+                                files::ErrorText(trust));
     }
     const files::Error error = Lock(record_.file, files::LockKind::kShared);
     if (error != files::Error::kNone) {
@@ -237,7 +246,7 @@ files::Error RecordUpdate::KeepOutOtherWriters(std::string &lock_problem) {
     }
     return files::Error::kNone;
   }
-  if (!lock_problem.empty() || !record_.writable) {
+  if (lock_unusable || !record_.writable) {
     return files::Error::kNone; // read for the window only
   }
   const files::Error error = Lock(record_.file, files::LockKind::kExclusive);

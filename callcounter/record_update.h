@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "platform/files/file_system.h"
+#include "result/result.h"
 
 // How long a call waits for another holder of the lock (tests shorten it).
 std::chrono::milliseconds &RecordLockWait() noexcept;
@@ -68,9 +69,9 @@ private:
   void Begin(const std::string &path);
   void Attempt(const std::string &path);
   bool OtherNamesAllow(unsigned access);
-  files::Error LockAndOpen(bool &directory_read_only);
-  void TakeLock(bool &directory_read_only, std::string &problem);
-  files::Error KeepOutOtherWriters(std::string &lock_problem);
+  files::Error LockAndOpen();
+  result::Result<void> TakeLock();
+  result::Result<files::Error> KeepOutOtherWriters(bool lock_unusable);
   files::Error JudgeBeforeWait();
   files::Error TrustLockFile();
   files::Error JudgeLockFile(const files::OpenFile &record_file);
@@ -103,6 +104,9 @@ private:
   files::FileSystem &fs_;
   files::Place place_;
   std::string lock_name_, new_file_name_; // beside the record, in place_
+  // The directory may not be written, so there is no lock file to take:
+  // the record itself is locked, and rewritten in place.
+  bool no_lock_file_ = false;
   files::Handle lock_ = files::kNoFile;
   files::OpenFile lock_file_;
   files::OpenFile record_;
