@@ -67,10 +67,24 @@ TEST_F(CheckShareCommandTest, ABoardWithoutItsLockFileIsNoted) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("call_cnt.cfg has no call_cnt.cfg.lock"));
   EXPECT_THAT(run.output, HasSubstr("ventrik-host prepare-board "));
-  std::ofstream(scratch_.Path() / "call_cnt.cfg.lock").flush();
+  const fs::path lock = scratch_.Path() / "call_cnt.cfg.lock";
+  std::ofstream(lock).flush();
+  fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
   run = Host("check-share " + dir_);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(run.output, Not(HasSubstr("prepare-board")));
+  EXPECT_THAT(run.output, Not(HasSubstr("Note:")));
+
+  // Who else may give the lock file another name, which stops every save.
+  fs::permissions(lock, fs::perms::group_read | fs::perms::group_write,
+                  fs::perm_options::add);
+  run = Host("check-share " + dir_);
+  EXPECT_THAT(run.output, HasSubstr("call_cnt.cfg.lock another name (a hard "
+                                    "link), which stops every save"));
+  fs::create_hard_link(lock, scratch_.Path() / "elsewhere");
+  run = Host("check-share " + dir_);
+  EXPECT_THAT(run.output, HasSubstr("call_cnt.cfg.lock has other hard links"));
+  fs::remove(scratch_.Path() / "elsewhere");
 }
 
 TEST_F(CheckShareCommandTest, TwoHostsAtOnceSeeEachOthersRecords) {
