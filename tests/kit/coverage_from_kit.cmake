@@ -13,34 +13,18 @@ if(NOT gcovr)
   message("SKIPPED: no gcovr to make the report (Debian's gcovr)")
   return()
 endif()
-string(RANDOM LENGTH 8 tag)
-if(DEFINED ENV{TMPDIR})
-  set(scratch $ENV{TMPDIR}/ventrik-coverage-${tag})
-else()
-  set(scratch /tmp/ventrik-coverage-${tag})
-endif()
-file(MAKE_DIRECTORY ${scratch})
+include(${CMAKE_CURRENT_LIST_DIR}/kit_scratch.cmake)
+kit_scratch(scratch ventrik-coverage)
 
-set(failure "")
-macro(run)
-  if(failure STREQUAL "")
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
-                    OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    if(NOT status EQUAL 0)
-      list(JOIN ARGN " " command)
-      set(failure "${command}: ${status}\n${output}")
-    endif()
-  endif()
-endmacro()
 macro(report)
-  run(${CMAKE_COMMAND} --build ${scratch}/build)
-  run(${CMAKE_COMMAND} --build ${scratch}/build --target coverage)
+  kit_run(${CMAKE_COMMAND} --build ${scratch}/build)
+  kit_run(${CMAKE_COMMAND} --build ${scratch}/build --target coverage)
 endmacro()
 
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${scratch}/kit)
+kit_run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${scratch}/kit)
 file(COPY ${SOURCE_DIR}/examples/greeter DESTINATION ${scratch})
 set(greeter ${scratch}/greeter/greeter.cpp)
-run(${CMAKE_COMMAND} -S ${scratch}/greeter -B ${scratch}/build -G ${GENERATOR}
+kit_run(${CMAKE_COMMAND} -S ${scratch}/greeter -B ${scratch}/build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Debug
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     "-DCMAKE_SHARED_LINKER_FLAGS=${LINKER_FLAGS}"
@@ -72,8 +56,4 @@ if(failure STREQUAL "" AND
   set(failure "the report does not name the planted line ${planted}:\n${output}")
 endif()
 
-file(REMOVE_RECURSE ${scratch})
-if(NOT failure STREQUAL "")
-  message(FATAL_ERROR "${failure}")
-endif()
-message("the greeter's report named no line, then the planted line ${planted}")
+kit_end(${scratch} "the greeter's report named no line, then the planted line ${planted}")
