@@ -19,57 +19,56 @@ OptionRow &OptionList::Add(OptionRow row) {
   return rows_.back();
 }
 
-OptionRow &OptionList::Flag(const std::string &names, bool &target,
-                            const std::string &help) {
+namespace {
+
+// A row that takes its value with `take`; "TEXT" its placeholder unless
+// it is a flag.
+OptionRow Row(const std::string &names, const std::string &help,
+              std::string value,
+              std::function<std::string(const std::string &)> take) {
   OptionRow row;
   row.names = names;
   row.help = help;
-  row.take = [&target](const std::string &) {
+  row.value = std::move(value);
+  row.take = std::move(take);
+  return row;
+}
+
+} // namespace
+
+OptionRow &OptionList::Flag(const std::string &names, bool &target,
+                            const std::string &help) {
+  return Add(Row(names, help, "", [&target](const std::string &) {
     target = true;
     return std::string();
-  };
-  return Add(std::move(row));
+  }));
 }
 
 OptionRow &OptionList::Text(const std::string &names, std::string &target,
                             const std::string &help) {
-  OptionRow row;
-  row.names = names;
-  row.help = help;
-  row.value = "TEXT";
-  row.take = [&target](const std::string &text) {
+  return Add(Row(names, help, "TEXT", [&target](const std::string &text) {
     target = text;
     return std::string();
-  };
-  return Add(std::move(row));
+  }));
 }
 
 OptionRow &OptionList::Text(const std::string &names,
                             std::optional<std::string> &target,
                             const std::string &help) {
-  OptionRow row;
-  row.names = names;
-  row.help = help;
-  row.value = "TEXT";
-  row.take = [&target](const std::string &text) {
+  return Add(Row(names, help, "TEXT", [&target](const std::string &text) {
     target = text;
     return std::string();
-  };
-  return Add(std::move(row));
+  }));
 }
 
 OptionRow &OptionList::List(const std::string &names,
                             std::vector<std::string> &target,
                             const std::string &help) {
-  OptionRow row;
-  row.names = names;
-  row.help = help;
-  row.value = "TEXT";
-  row.repeated = true;
-  row.take = [&target](const std::string &text) {
+  OptionRow row = Row(names, help, "TEXT", [&target](const std::string &text) {
     target.push_back(text);
     return std::string();
-  };
+  });
+  row.repeated = true;
   return Add(std::move(row));
 }
 
