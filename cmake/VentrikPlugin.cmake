@@ -38,18 +38,32 @@ option(VENTRIK_COVERAGE
 option(VENTRIK_CHECKED_COPIES
        "Build an instrumented copy (<name>.checked.so) beside each plug-in" ON)
 
-# The objects of an object library of the project's own, compiled again
-# with the instrumented copy's flags: <library>_checked, made once.  What
-# is not such a library (an imported target, a static library, a flag) is
-# linked as it is.
-function(_ventrik_checked_library library out_var flags)
-  set(${out_var} ${library} PARENT_SCOPE)
+# The project's own object library that `library` names (through an alias
+# too), in `out_var`; empty for anything else: an imported target, a
+# library of another kind, a flag.
+function(_ventrik_own_object_library library out_var)
+  set(${out_var} "" PARENT_SCOPE)
   if(NOT TARGET ${library})
     return()
   endif()
+  get_target_property(aliased ${library} ALIASED_TARGET)
+  if(aliased)
+    set(library ${aliased})
+  endif()
   get_target_property(type ${library} TYPE)
   get_target_property(imported ${library} IMPORTED)
-  if(imported OR NOT type STREQUAL "OBJECT_LIBRARY")
+  if(NOT imported AND type STREQUAL "OBJECT_LIBRARY")
+    set(${out_var} ${library} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The objects of an object library of the project's own, compiled again
+# with the instrumented copy's flags: <library>_checked, made once.  What
+# is not such a library is linked as it is.
+function(_ventrik_checked_library library out_var flags)
+  set(${out_var} ${library} PARENT_SCOPE)
+  _ventrik_own_object_library(${library} library)
+  if(NOT library)
     return()
   endif()
   set(copy ${library}_checked)
@@ -92,17 +106,9 @@ function(_ventrik_build_identity target libraries)
   set(own "(_checked)?_(build_identity|version_resource)\\.cpp$|\\.rule$")
   set(sources "$<FILTER:$<TARGET_PROPERTY:${target},SOURCES>,EXCLUDE,${own}>")
   # The sources of the project's object libraries it links are its own too.
-  foreach(library IN LISTS libraries)
-    if(NOT TARGET ${library})
-      continue()
-    endif()
-    get_target_property(aliased ${library} ALIASED_TARGET)
-    if(aliased)
-      set(library ${aliased})
-    endif()
-    get_target_property(type ${library} TYPE)
-    get_target_property(imported ${library} IMPORTED)
-    if(imported OR NOT type STREQUAL "OBJECT_LIBRARY")
+  foreach(named IN LISTS libraries)
+    _ventrik_own_object_library(${named} library)
+    if(NOT library)
       continue()
     endif()
     get_target_property(library_dir ${library} SOURCE_DIR)
