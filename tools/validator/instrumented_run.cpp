@@ -59,13 +59,18 @@ std::string FirstReport(const std::string &dir) {
 
 } // namespace
 
-std::string CheckedCopyBeside(const std::string &module) {
+std::string CheckedCopyName(const std::string &module) {
   const fs::path path(module);
   fs::path copy = path;
   copy.replace_filename(path.stem().string() + ".checked" +
                         path.extension().string());
+  return copy.string();
+}
+
+std::string CheckedCopyBeside(const std::string &module) {
+  const std::string copy = CheckedCopyName(module);
   std::error_code ec;
-  return fs::is_regular_file(copy, ec) ? copy.string() : std::string();
+  return fs::is_regular_file(copy, ec) ? copy : std::string();
 }
 
 std::string StartInstrumented(const Check &check, const CheckContext &context,

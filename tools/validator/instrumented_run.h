@@ -17,7 +17,9 @@
 namespace validator {
 
 // Where the instrumented copy of `module` is expected beside it:
-// "dir/name.checked.so" for "dir/name.so"; empty when there is none.
+// "dir/name.checked.so" for "dir/name.so".
+std::string CheckedCopyName(const std::string &module);
+// That copy; empty when there is none.
 std::string CheckedCopyBeside(const std::string &module);
 
 // In the check's child: becomes the fresh process (the module path is the

@@ -104,15 +104,11 @@ std::variant<int, CheckedCopy> RunChecked(const std::string &command,
     return checked;
   }
 
-  const fs::path path(module);
-  const std::string expected =
-      (path.parent_path() /
-       (path.stem().string() + ".checked" + path.extension().string()))
-          .string();
   const std::string copy = validator::CheckedCopyBeside(module);
   if (copy.empty()) {
     return Fail(ExitStatus::kUnusableFile, command,
-                "--checked: no instrumented copy " + expected +
+                "--checked: no instrumented copy " +
+                    validator::CheckedCopyName(module) +
                     " beside the module (ventrik_add_plugin builds it with "
                     "GCC)");
   }
@@ -127,10 +123,9 @@ std::variant<int, CheckedCopy> RunChecked(const std::string &command,
                 "--checked: " + copy + " is built with no sanitizer");
   }
   const char *temp = std::getenv("TMPDIR");
-  std::string reports = std::string(temp != nullptr && *temp != '\0'
-                                        ? temp
-                                        : "/tmp") +
-                        "/ventrik-checked-XXXXXX";
+  std::string reports =
+      std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") +
+      "/ventrik-checked-XXXXXX";
   int events[2];
   if (::mkdtemp(reports.data()) == nullptr || ::pipe2(events, O_CLOEXEC) != 0) {
     return Fail(ExitStatus::kUnusableFile, command,
@@ -182,8 +177,8 @@ std::variant<int, CheckedCopy> RunChecked(const std::string &command,
   }
   if (WIFSIGNALED(status)) {
     return Fail(ExitStatus::kFailed, command,
-                where + "the instrumented copy " + copy +
-                    " ended by signal " + std::to_string(WTERMSIG(status)));
+                where + "the instrumented copy " + copy + " ended by signal " +
+                    std::to_string(WTERMSIG(status)));
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : ToInt(ExitStatus::kFailed);
 }
