@@ -73,6 +73,23 @@ std::string CheckedCopyBeside(const std::string &module) {
   return fs::is_regular_file(copy, ec) ? copy : std::string();
 }
 
+void PreloadSanitizers(const std::string &copy, const std::string &report_dir) {
+  std::string preload;
+  for (const std::string &runtime :
+       SanitizerRuntimes(NeededLibrariesOf(copy))) {
+    preload += preload.empty() ? runtime : ":" + runtime;
+  }
+  if (!preload.empty()) {
+    ::setenv("LD_PRELOAD", Joined("LD_PRELOAD", preload, ':').c_str(), 1);
+  }
+  const std::string log = "log_path=" + report_dir + "/report";
+  // The module's leaks are the lifecycle checks' business.
+  ::setenv("ASAN_OPTIONS",
+           Appended("ASAN_OPTIONS", "detect_leaks=0:" + log).c_str(), 1);
+  ::setenv("UBSAN_OPTIONS",
+           Appended("UBSAN_OPTIONS", "print_stacktrace=1:" + log).c_str(), 1);
+}
+
 std::string StartInstrumented(const Check &check, const CheckContext &context,
                               int channel, int steps_fd) {
   // The channel must outlive the exec, which closes what is CLOEXEC.
@@ -87,20 +104,7 @@ std::string StartInstrumented(const Check &check, const CheckContext &context,
       channels += ":" + std::to_string(kept_steps);
     }
   }
-  std::string preload;
-  for (const std::string &runtime :
-       SanitizerRuntimes(NeededLibrariesOf(context.checked_path))) {
-    preload += preload.empty() ? runtime : ":" + runtime;
-  }
-  if (!preload.empty()) {
-    ::setenv("LD_PRELOAD", Joined("LD_PRELOAD", preload, ':').c_str(), 1);
-  }
-  const std::string log = "log_path=" + context.report_dir + "/report";
-  // The module's leaks are the lifecycle checks' business.
-  ::setenv("ASAN_OPTIONS",
-           Appended("ASAN_OPTIONS", "detect_leaks=0:" + log).c_str(), 1);
-  ::setenv("UBSAN_OPTIONS",
-           Appended("UBSAN_OPTIONS", "print_stacktrace=1:" + log).c_str(), 1);
+  PreloadSanitizers(context.checked_path, context.report_dir);
 
   std::vector<std::string> arguments = {
       "ventrik-host",       "validate", "--check",

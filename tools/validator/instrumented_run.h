@@ -22,6 +22,11 @@ std::string CheckedCopyName(const std::string &module);
 // That copy; empty when there is none.
 std::string CheckedCopyBeside(const std::string &module);
 
+// For a process about to exec the program that loads `copy`: the
+// sanitizers' runtimes it names first in LD_PRELOAD, and their reports
+// into `report_dir` (ours after the user's options, which they override).
+void PreloadSanitizers(const std::string &copy, const std::string &report_dir);
+
 // In the check's child: becomes the fresh process (the module path is the
 // copy's), which reports over `channel` and writes its steps to the
 // StepBoard in the memory file `steps_fd` (-1: over the channel too).

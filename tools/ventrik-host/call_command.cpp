@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "callcounter/record_names.h"
 #include "tools/dialog/dialog_report.h"
@@ -66,11 +65,11 @@ int RunCall(const CallOptions &options) {
   }
   std::string module_path = options.board.module;
   if (options.checked) {
-    auto run = RunChecked(kCommand, module_path);
-    if (const int *status = std::get_if<int>(&run)) {
-      return *status;
+    const auto copy = RunChecked(kCommand, module_path);
+    if (!copy) {
+      return copy.error();
     }
-    module_path = std::get<CheckedCopy>(run).path;
+    module_path = *copy;
   }
   hosting::CallSetup setup;
   setup.slot = options.slot;

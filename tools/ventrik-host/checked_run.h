@@ -11,18 +11,17 @@
 #pragma once
 
 #include <string>
-#include <variant>
+
+#include "result/result.h"
 
 namespace ventrik_host {
 
 // What --checked makes of a command whose module is `module`: in the
-// parent, the status the command ends with (the child's, or a failure
-// said); in the child, the copy's path, to load in the module's place.
-struct CheckedCopy {
-  std::string path;
-};
-std::variant<int, CheckedCopy> RunChecked(const std::string &command,
-                                          const std::string &module);
+// child, the copy's path, to load in the module's place; in the parent,
+// the status the command ends with (the child's, or a failure said), as
+// the error.
+result::Result<std::string, int> RunChecked(const std::string &command,
+                                            const std::string &module);
 
 // In the child: the event the command begins now ("script.session:5",
 // "the call"), for the parent to name if the copy fails there.  Nothing

@@ -45,34 +45,12 @@ std::vector<std::string> OwnArguments() {
   return arguments;
 }
 
-// `value` joined to what the variable holds already: the runtimes before
-// any preloaded library, the sanitizers' options after the user's, which
-// they override (the last of an option counts).
-void Join(const char *name, const std::string &value, char separator,
-          bool first) {
-  const char *old = std::getenv(name);
-  std::string joined = value;
-  if (old != nullptr && *old != '\0') {
-    joined = first ? value + separator + old : old + (separator + value);
-  }
-  ::setenv(name, joined.c_str(), 1);
-}
-
 [[noreturn]] void StartChild(const std::string &copy,
-                             const std::vector<std::string> &runtimes,
                              const std::string &reports, int events) {
   const int kept = ::fcntl(events, F_DUPFD, 3); // survives the exec
   ::setenv(kCopyVariable, copy.c_str(), 1);
   ::setenv(kEventsVariable, std::to_string(kept).c_str(), 1);
-  std::string preload;
-  for (const std::string &runtime : runtimes) {
-    preload += preload.empty() ? runtime : ":" + runtime;
-  }
-  Join("LD_PRELOAD", preload, ':', true);
-  const std::string log = "log_path=" + reports + "/report";
-  // Leaks at the end are the validator's lifecycle check's business.
-  Join("ASAN_OPTIONS", "detect_leaks=0:" + log, ':', false);
-  Join("UBSAN_OPTIONS", "print_stacktrace=1:" + log, ':', false);
+  validator::PreloadSanitizers(copy, reports);
   std::vector<std::string> arguments = OwnArguments();
   std::vector<char *> argv;
   for (std::string &argument : arguments) {
@@ -85,16 +63,17 @@ void Join(const char *name, const std::string &value, char separator,
 
 } // namespace
 
-std::variant<int, CheckedCopy> RunChecked(const std::string &command,
-                                          const std::string &module) {
+result::Result<std::string, int> RunChecked(const std::string &command,
+                                            const std::string &module) {
   if (const char *copy = std::getenv(kCopyVariable)) {
     // The child: the runtimes must be there before the copy is loaded.
     if (::dlsym(RTLD_DEFAULT, "__asan_init") == nullptr) {
-      return Fail(ExitStatus::kFailed, command,
-                  "--checked: the sanitizers' runtime is not loaded in this "
-                  "process (LD_PRELOAD was changed?)");
+      return result::Unexpected(
+          Fail(ExitStatus::kFailed, command,
+               "--checked: the sanitizers' runtime is not loaded in this "
+               "process (LD_PRELOAD was changed?)"));
     }
-    CheckedCopy checked{copy};
+    std::string checked = copy;
     if (const char *fd = std::getenv(kEventsVariable)) {
       events_fd = std::atoi(fd);
       ::fcntl(events_fd, F_SETFD, FD_CLOEXEC);
@@ -106,21 +85,23 @@ std::variant<int, CheckedCopy> RunChecked(const std::string &command,
 
   const std::string copy = validator::CheckedCopyBeside(module);
   if (copy.empty()) {
-    return Fail(ExitStatus::kUnusableFile, command,
-                "--checked: no instrumented copy " +
-                    validator::CheckedCopyName(module) +
-                    " beside the module (ventrik_add_plugin builds it with "
-                    "GCC)");
+    return result::Unexpected(
+        Fail(ExitStatus::kUnusableFile, command,
+             "--checked: no instrumented copy " +
+                 validator::CheckedCopyName(module) +
+                 " beside the module (ventrik_add_plugin builds it with "
+                 "GCC)"));
   }
   if (const std::string why = validator::CopyMismatch(module, copy);
       !why.empty()) {
-    return Fail(ExitStatus::kUnusableFile, command, "--checked: " + why);
+    return result::Unexpected(
+        Fail(ExitStatus::kUnusableFile, command, "--checked: " + why));
   }
-  const std::vector<std::string> runtimes =
-      validator::SanitizerRuntimes(validator::NeededLibrariesOf(copy));
-  if (runtimes.empty()) {
-    return Fail(ExitStatus::kUnusableFile, command,
-                "--checked: " + copy + " is built with no sanitizer");
+  if (validator::SanitizerRuntimes(validator::NeededLibrariesOf(copy))
+          .empty()) {
+    return result::Unexpected(
+        Fail(ExitStatus::kUnusableFile, command,
+             "--checked: " + copy + " is built with no sanitizer"));
   }
   const char *temp = std::getenv("TMPDIR");
   std::string reports =
@@ -128,14 +109,15 @@ std::variant<int, CheckedCopy> RunChecked(const std::string &command,
       "/ventrik-checked-XXXXXX";
   int events[2];
   if (::mkdtemp(reports.data()) == nullptr || ::pipe2(events, O_CLOEXEC) != 0) {
-    return Fail(ExitStatus::kUnusableFile, command,
-                std::string("--checked: no scratch for the copy's reports: ") +
-                    std::strerror(errno));
+    return result::Unexpected(
+        Fail(ExitStatus::kUnusableFile, command,
+             std::string("--checked: no scratch for the copy's reports: ") +
+                 std::strerror(errno)));
   }
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(events[0]);
-    StartChild(copy, runtimes, reports, events[1]);
+    StartChild(copy, reports, events[1]);
   }
   ::close(events[1]);
   // The last event the child began is the one a report is about.
@@ -167,20 +149,23 @@ std::variant<int, CheckedCopy> RunChecked(const std::string &command,
   fs::remove_all(reports, ec);
   const std::string where = last.empty() ? "" : last + ": ";
   if (child < 0) {
-    return Fail(ExitStatus::kFailed, command,
-                "--checked: cannot start the instrumented copy");
+    return result::Unexpected(
+        Fail(ExitStatus::kFailed, command,
+             "--checked: cannot start the instrumented copy"));
   }
   if (finding) {
-    return Fail(ExitStatus::kFailed, command,
-                where + "the instrumented copy " + copy + " found " +
-                    finding->finding);
+    return result::Unexpected(Fail(ExitStatus::kFailed, command,
+                                   where + "the instrumented copy " + copy +
+                                       " found " + finding->finding));
   }
   if (WIFSIGNALED(status)) {
-    return Fail(ExitStatus::kFailed, command,
-                where + "the instrumented copy " + copy + " ended by signal " +
-                    std::to_string(WTERMSIG(status)));
+    return result::Unexpected(Fail(ExitStatus::kFailed, command,
+                                   where + "the instrumented copy " + copy +
+                                       " ended by signal " +
+                                       std::to_string(WTERMSIG(status))));
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : ToInt(ExitStatus::kFailed);
+  return result::Unexpected(WIFEXITED(status) ? WEXITSTATUS(status)
+                                              : ToInt(ExitStatus::kFailed));
 }
 
 void CheckedEventBegins(const std::string &where) {

@@ -6,11 +6,12 @@
 
 namespace ventrik_host {
 
-std::variant<int, CheckedCopy> RunChecked(const std::string &command,
-                                          const std::string &) {
-  return Fail(ExitStatus::kBadUsage, command,
-              "--checked: a Windows build has no instrumented copy; run the "
-              "Linux build of the same sources with --checked");
+result::Result<std::string, int> RunChecked(const std::string &command,
+                                            const std::string &) {
+  return result::Unexpected(
+      Fail(ExitStatus::kBadUsage, command,
+           "--checked: a Windows build has no instrumented copy; run the "
+           "Linux build of the same sources with --checked"));
 }
 
 void CheckedEventBegins(const std::string &) {}

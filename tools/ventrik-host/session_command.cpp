@@ -4,7 +4,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <variant>
 
 #include "result/result.h"
 #include "tools/hosting/json_output.h"
@@ -54,11 +53,11 @@ int RunSessionCommand(const SessionArgs &args) {
   // Before the script is read: the child reads it (standard input too).
   std::string module_path = args.board.module;
   if (args.checked) {
-    auto run = RunChecked(kCommand, module_path);
-    if (const int *status = std::get_if<int>(&run)) {
-      return *status;
+    const auto copy = RunChecked(kCommand, module_path);
+    if (!copy) {
+      return copy.error();
     }
-    module_path = std::get<CheckedCopy>(run).path;
+    module_path = *copy;
   }
   const codepage::CodePage &page = args.board.code_page;
   // Each event is checked as it is read, so that a fault stops the reading
