@@ -4,6 +4,8 @@
 // lives in the host's current directory, the board directory.
 #pragma once
 
+#include <string>
+
 namespace record_names {
 
 inline constexpr char kRecord[] = "call_cnt.cfg";
@@ -11,5 +13,12 @@ inline constexpr char kRecord[] = "call_cnt.cfg";
 inline constexpr char kLockSuffix[] = ".lock";
 // "<record>.tmp": the new record, written whole and renamed over the old.
 inline constexpr char kNewFileSuffix[] = ".tmp";
+
+// The record of the board in `directory`, for a tool that names it.
+inline std::string RecordIn(const std::string &directory) {
+  return (directory.empty() || directory.back() == '/' ? directory
+                                                       : directory + "/") +
+         kRecord;
+}
 
 } // namespace record_names

@@ -35,10 +35,7 @@ std::string WhoMayLink(const files::OpenFile &lock) {
 } // namespace
 
 std::string BoardLockNote(files::FileSystem &fs, const std::string &directory) {
-  const std::string record =
-      (directory.empty() || directory.back() == '/' ? directory
-                                                    : directory + "/") +
-      record_names::kRecord;
+  const std::string record = record_names::RecordIn(directory);
   files::Place place;
   if (fs.Find(record, place) != files::Error::kNone) {
     return {};

@@ -56,10 +56,7 @@ int RunPrepareBoard(const std::string &directory) {
   }
   files::FileSystem &fs = files::PlatformFileSystem();
   Opened opened(fs);
-  const std::string record_path =
-      (directory.empty() || directory.back() == '/' ? directory
-                                                    : directory + "/") +
-      record_names::kRecord;
+  const std::string record_path = record_names::RecordIn(directory);
   const auto unusable = [&](const std::string &what, files::Error error) {
     return Fail(ExitStatus::kUnusableFile, kCommand,
                 what + ": " + files::ErrorText(error));
