@@ -78,13 +78,22 @@ result::Result<void> ShareScratch::Open(const fsys::path &path,
   // the path once, then through the directory held open.
   const files::Error found = fs_.Find((path / "record").string(), place_);
   if (found != files::Error::kNone) {
+    if (made) { // no host knows of it: it would refuse every later check
+      fsys::remove(path, error);
+    }
     return result::Unexpected(path.string() + ": " + files::ErrorText(found));
   }
   place_.name.clear();
   path_ = path;
   me_ = HostAndProcess();
   if (made) {
-    return Mark("made");
+    if (auto marked = Mark("made"); !marked) {
+      fs_.Close(place_.directory);
+      place_.directory = files::kNoFile;
+      fsys::remove_all(path, error);
+      return marked;
+    }
+    return {};
   }
   if (auto joined = Join(hosts); !joined) {
     (void)fs_.Remove(place_, "joined-" + me_, files::kNoOwner);
