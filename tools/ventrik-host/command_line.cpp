@@ -80,8 +80,7 @@ std::optional<int> HelpOrVersion(int argc, char **argv, CLI::App &app,
 }
 
 // What the library says of a refused line, for UsageWords.
-BadLine Refused(const CLI::ParseError &error, const CLI::App &said_by,
-                const CLI::App &app, const std::vector<Command> &commands) {
+BadLine Refused(const CLI::ParseError &error, const CLI::App &said_by) {
   BadLine line;
   if (dynamic_cast<const CLI::ExtrasError *>(&error) != nullptr) {
     line.kind = BadLine::Kind::kExtras;
@@ -91,11 +90,6 @@ BadLine Refused(const CLI::ParseError &error, const CLI::App &said_by,
   line.left = said_by.remaining();
   if (line.left.empty()) {
     line.left = said_by.remaining(true);
-  }
-  if (&said_by == &app) {
-    for (const Command &command : commands) {
-      line.commands.push_back(command.name);
-    }
   }
   line.library_text = error.what();
   return line;
@@ -155,8 +149,7 @@ int RunCommandLine(int argc, char **argv, std::vector<Command> &commands) {
       // The command is named already: its words are said from within it.
       const CLI::App &said_by =
           app.get_subcommands().empty() ? app : *app.get_subcommands().front();
-      std::cerr << command << ": "
-                << UsageWords(Refused(e, said_by, app, commands), "command")
+      std::cerr << command << ": " << UsageWords(Refused(e, said_by))
                 << "\nRun " << command << " --help for more.\n";
     }
     return ToInt(ExitStatus::kBadUsage);

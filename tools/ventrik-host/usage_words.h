@@ -13,16 +13,12 @@ namespace ventrik_host {
 struct BadLine {
   enum class Kind { kExtras, kRequired, kOther };
   Kind kind = Kind::kOther;
-  // The command that was being read (the deepest one given); empty when
-  // none was.
-  std::string command;
-  std::vector<std::string> left;     // the words not read, in order
-  std::vector<std::string> commands; // the program's, when none was given
-  std::string library_text;          // the library's own message
+  std::vector<std::string> left; // the words not read, in order
+  std::string library_text;      // the library's own message
 };
 
-// `what` names what `commands` are ("command").  Every word it quotes is a
-// bounded prefix.
-std::string UsageWords(const BadLine &line, const std::string &what);
+// Every word it quotes is a bounded prefix.  (A missing or unknown command
+// is said before the library reads the line.)
+std::string UsageWords(const BadLine &line);
 
 } // namespace ventrik_host
