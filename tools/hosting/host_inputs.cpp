@@ -3,7 +3,6 @@
 // field name (callcounter/fields/field_name.h), once, in a table per record.
 #include "tools/hosting/host_inputs.h"
 
-#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <span>
@@ -151,15 +150,6 @@ bool OneEditApart(std::string_view a, std::string_view b) {
           a.substr(at + 2) == b.substr(at + 2));
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 // The keywords `keyword` was probably meant to be: the lookup's keyword
 // for a setter's one (which drops the "USER"), or those one edit away or
 // in another case.
@@ -171,7 +161,7 @@ std::vector<std::string_view> Meant(std::span<const FieldKeyword> list,
   std::vector<std::string_view> meant;
   for (const FieldKeyword &row : list) {
     if (OneEditApart(row.keyword, keyword) ||
-        SameIgnoringCase(row.keyword, keyword)) {
+        fields::SameInCapitals(row.keyword, keyword)) {
       meant.push_back(row.keyword);
     }
   }

@@ -10,6 +10,7 @@
 #include "quoting/quoting.h"
 #include "tools/dialog/layout_faults.h"
 #include "tools/hosting/broadcast_messages.h"
+#include "tools/hosting/host_date.h"
 #include "tools/hosting/host_inputs.h"
 #include "tools/hosting/json_output.h"
 #include "tools/hosting/stand_in_board.h"
@@ -300,8 +301,9 @@ public:
                 std::uint64_t{board_.Host().Now()} + e.seconds;
             if (now > UINT32_MAX) {
               return refused("clock +" + std::to_string(e.seconds) +
-                             "s: the clock would pass 2106-02-07 06:28:15, "
-                             "the last second the host's clock holds");
+                             "s: the clock would pass " +
+                             std::string(kLastClock) +
+                             ", the last second the host's clock holds");
             }
             Clock(event, static_cast<std::uint32_t>(now));
           } else if constexpr (std::is_same_v<E, events::Expect>) {

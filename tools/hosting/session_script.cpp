@@ -13,6 +13,7 @@
 #include "tools/hosting/caller_options.h"
 #include "tools/hosting/host_inputs.h"
 #include "tools/hosting/input_checks.h"
+#include "tools/hosting/option_list.h"
 
 namespace hosting {
 namespace {
@@ -453,17 +454,12 @@ bool LooksLikeOption(std::string_view word) {
 Result<void> CheckValue(const Word &w, const std::string &value,
                         std::int64_t &number) {
   switch (w.kind) {
-  case Kind::kNumber: {
-    const auto parsed = WholeNumber(value);
-    if (!parsed || *parsed < w.least || *parsed > w.most) {
-      return Unexpected(std::string(w.name) + ": wants a whole number from " +
-                        std::to_string(w.least) + " to " +
-                        std::to_string(w.most) + ", not " +
-                        quoting::QuotedPrefix(value));
+  case Kind::kNumber:
+    if (std::string why = ReadWholeNumber(value, w.least, w.most, number);
+        !why.empty()) {
+      return Unexpected(std::string(w.name) + ": " + why);
     }
-    number = *parsed;
     return {};
-  }
   case Kind::kAssignment:
     if (auto checked = CheckUserInput(value); !checked) {
       return Unexpected(std::string(w.name) + ": " + checked.error());

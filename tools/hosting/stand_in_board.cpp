@@ -103,7 +103,6 @@ Arrival StandInBoard::Arrive(std::uint16_t line,
   step.title = title;
   arrival.type = static_cast<std::uint16_t>(
       Take(step, [&] { return entry_.PLUGTYPE(arrival.slot, title); }));
-  arrival.title.assign(title, ::strnlen(title, sizeof title));
 
   const std::vector<std::uint8_t> enter =
       broadcast::EnterMessage(arrived.record);

@@ -104,7 +104,6 @@ private:
 struct Arrival {
   LPSLOT slot = nullptr;
   std::uint16_t type = 0; // what PLUGTYPE answered
-  std::string title;      // what it left in the title, to its first NUL
   std::int32_t multi_id = 0;
 };
 
