@@ -114,8 +114,10 @@ function(_ventrik_build_identity target libraries)
     get_target_property(library_dir ${library} SOURCE_DIR)
     string(APPEND sources ";$<PATH:ABSOLUTE_PATH,$<FILTER:$<TARGET_PROPERTY:${library},SOURCES>,EXCLUDE,\\.rule$>,${library_dir}>")
   endforeach()
-  # The sanitizers' flags are the copy's alone; the rest must agree.
-  set(flags "-fsanitize=|-fno-sanitize-recover=|-fno-omit-frame-pointer")
+  # The sanitizers' flags are the copy's alone (whatever their values); the
+  # rest must agree.
+  list(TRANSFORM VENTRIK_CHECKED_FLAGS REPLACE "=.*" "=" OUTPUT_VARIABLE own_flags)
+  list(JOIN own_flags "|" flags)
   set(settings
     "$<JOIN:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>,|>"
     "$<JOIN:$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>,EXCLUDE,^(${flags})>,|>"

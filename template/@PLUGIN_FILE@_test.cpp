@@ -3,6 +3,8 @@
 // ctest runs it beside the session script.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "testing/plugin_host.h"
 
 TEST(@PLUGIN_CLASS@, GreetsTheCallerInItsWindow) {

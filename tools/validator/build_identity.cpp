@@ -1,6 +1,5 @@
 #include "tools/validator/build_identity.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <span>
