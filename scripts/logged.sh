@@ -41,6 +41,20 @@ logged() {
   return $status
 }
 
+# ctest_listed PRESET: the preset's tests, as ctest prints them (and kept
+# in build/logs/ctest-PRESET.log), then the tests it skipped with their
+# reasons; answers ctest's status.
+ctest_listed() {
+  local top status=0
+  top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  mkdir -p "$top/build/logs"
+  local out=$top/build/logs/ctest-$1.log
+  ctest --preset "$1" -j "$(nproc)" --output-on-failure 2>&1 | tee "$out" ||
+    status=$?
+  "$top/scripts/skipped-tests" "$out" "$top/build/$1"
+  return $status
+}
+
 # build_count LOG: the build tool's last count in LOG ("[12/147]"), or
 # nothing before the first.
 build_count() {
