@@ -1,6 +1,5 @@
 // The dialog font as the system makes it and measures it.
 #include <string>
-#include <vector>
 
 #include "tools/dialog/gdi_measure.h"
 
@@ -24,23 +23,9 @@ public:
     height_ = tm.tmHeight;
     ascent_ = tm.tmAscent;
     average_ = tm.tmAveCharWidth;
-    const UINT size = ::GetOutlineTextMetricsW(dc_, 0, nullptr);
-    if (size >= sizeof(OUTLINETEXTMETRICW)) {
-      std::vector<char> buffer(size);
-      auto *otm = reinterpret_cast<OUTLINETEXTMETRICW *>(buffer.data());
-      const auto offset = reinterpret_cast<std::uintptr_t>(otm->otmpFamilyName);
-      if (::GetOutlineTextMetricsW(dc_, size, otm) != 0 && offset > 0 &&
-          offset < size) {
-        family_ = Narrow(reinterpret_cast<const wchar_t *>(
-            buffer.data() +
-            reinterpret_cast<std::uintptr_t>(otm->otmpFamilyName)));
-      }
-    }
-    if (family_.empty()) {
-      wchar_t face[LF_FACESIZE] = {};
-      ::GetTextFaceW(dc_, LF_FACESIZE, face);
-      family_ = Narrow(face);
-    }
+    wchar_t face[LF_FACESIZE] = {};
+    ::GetTextFaceW(dc_, LF_FACESIZE, face);
+    family_ = Narrow(face);
   }
   ~Gdi() override {
     ::SelectObject(dc_, old_);
