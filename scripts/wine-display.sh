@@ -93,7 +93,7 @@ wine_prefix_make() {
 # new prefix has none of them, and Wine would draw every dialog in a
 # fallback face.
 wine_prefix_fonts() {
-  local fonts=${WINE_FONT_DIR:-/usr/share/wine/fonts}
+  local fonts=${VENTRIK_WINE_FONT_DIR:-/usr/share/wine/fonts}
   [ -d "$fonts" ] || return 0
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
   ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"

@@ -26,6 +26,11 @@ std::string Slurp(const std::string &path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The later face, in the folder the dialog font is looked for in.
+std::string TahomaFile() {
+  return std::string(VENTRIK_WINE_FONT_DIR) + "/tahoma.ttf";
+}
+
 TEST(DialogFontTest, IsTheFontAskedFor) {
   ASSERT_EQ(DialogFontProblem(), "")
       << "the dialog's sizes would be estimated, not measured";
@@ -60,7 +65,7 @@ TEST(DialogFontTest, TheWelcomeLabelsFitTheirFortyUnits) {
 // The face the platform's later dialogs took (and the one Wine gives
 // its logical dialog font): in it the specified labels would not fit.
 TEST(DialogFontTest, TheLaterFaceWouldNotHoldTheLabels) {
-  auto tahoma = FontFileMeasure(Slurp("/usr/share/wine/fonts/tahoma.ttf"), 11);
+  auto tahoma = FontFileMeasure(Slurp(TahomaFile()), 11);
   ASSERT_TRUE(tahoma) << tahoma.error();
   EXPECT_EQ((*tahoma)->Family(), "Tahoma");
   EXPECT_EQ((*tahoma)->Units(), (BaseUnits{6, 13}));
@@ -69,13 +74,17 @@ TEST(DialogFontTest, TheLaterFaceWouldNotHoldTheLabels) {
 }
 
 TEST(DialogFontTest, BytesThatAreNoFontAreRefused) {
+  // A font cut short and one asked at no size: of a real font, or the
+  // cases would be refused for want of one.
+  const std::string tahoma = Slurp(TahomaFile());
+  ASSERT_FALSE(tahoma.empty()) << TahomaFile() << " (fonts-wine) is needed";
   for (const std::string &bytes :
        {std::string(), std::string("OTTO\0\0\0\0", 8), std::string(4096, 'x'),
-        Slurp("/usr/share/wine/fonts/tahoma.ttf").substr(0, 300)}) {
+        tahoma.substr(0, 300)}) {
     const auto measure = FontFileMeasure(bytes, 11);
     EXPECT_FALSE(measure) << bytes.size();
   }
-  EXPECT_FALSE(FontFileMeasure(Slurp("/usr/share/wine/fonts/tahoma.ttf"), 0));
+  EXPECT_FALSE(FontFileMeasure(tahoma, 0));
 }
 
 Control Item(ControlKind kind, std::string text) {
