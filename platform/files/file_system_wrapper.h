@@ -44,6 +44,7 @@ public:
     return target_.Presence(place, name);
   }
   Identity Self() noexcept override { return target_.Self(); }
+  void ForgetSelf() noexcept override { target_.ForgetSelf(); }
   Error DescribeDirectory(const Place &place,
                           OpenFile &info) noexcept override {
     return target_.DescribeDirectory(place, info);

@@ -101,7 +101,18 @@ Error FailingFileSystem::FollowLink(Place &place) noexcept {
   if (const Error error = Proceed(Step::kFollowLink); error != Error::kNone) {
     return error;
   }
-  return FileSystemWrapper::FollowLink(place);
+  // The place may now be held by another directory, which is the place's
+  // as Find's was.
+  const Handle before = place.directory;
+  const Error error = FileSystemWrapper::FollowLink(place);
+  if (error == Error::kNone && place.directory != before &&
+      directories_.erase(before) == 1) {
+    try {
+      directories_.insert(place.directory);
+    } catch (...) {
+    }
+  }
+  return error;
 }
 
 Error FailingFileSystem::Open(const Place &place, const std::string &name,
