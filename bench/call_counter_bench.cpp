@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "callcounter/first_text_line.h"
+#include "callcounter/record_names.h"
 #include "platform/files/platform_file_system.h"
 #include "standins/tarselw/stand_in_host.h"
 #include "tools/hosting/plugin_module.h"
@@ -39,7 +40,9 @@
 
 namespace {
 
-const char *const kFile = "call_cnt.cfg";
+const char *const kFile = record_names::kRecord;
+const std::string kLockFile =
+    std::string(record_names::kRecord) + record_names::kLockSuffix;
 
 // A scratch board directory, the current directory while it lives.
 class ScratchBoard {
@@ -97,7 +100,7 @@ void FloorCalls(unsigned n, bool locked) {
   const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   int lock = -1;
   if (locked) {
-    lock = ::openat(dir, "call_cnt.cfg.lock",
+    lock = ::openat(dir, kLockFile.c_str(),
                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     // A shared board's checks: what the lock file is (its owner, its
     // links) ...
@@ -110,7 +113,7 @@ void FloorCalls(unsigned n, bool locked) {
     benchmark::DoNotOptimize(::fcntl(lock, F_OFD_SETLKW, &region));
     // ... and that its name still leads to it once locked.
     benchmark::DoNotOptimize(
-        ::fstatat(dir, "call_cnt.cfg.lock", &lock_info, AT_SYMLINK_NOFOLLOW));
+        ::fstatat(dir, kLockFile.c_str(), &lock_info, AT_SYMLINK_NOFOLLOW));
   }
   int fd = ::openat(dir, kFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
@@ -142,14 +145,14 @@ void FloorCalls(unsigned n, bool locked) {
     // ones this call holds and read (one who may rename the board's files
     // could have swapped them) ...
     benchmark::DoNotOptimize(
-        ::fstatat(dir, "call_cnt.cfg.lock", &seen, AT_SYMLINK_NOFOLLOW));
+        ::fstatat(dir, kLockFile.c_str(), &seen, AT_SYMLINK_NOFOLLOW));
     benchmark::DoNotOptimize(::fstatat(dir, kFile, &seen, AT_SYMLINK_NOFOLLOW));
   }
   ::renameat(dir, temporary.c_str(), dir, kFile);
   if (locked) {
     // ... and the lock file still is right after it.
     benchmark::DoNotOptimize(
-        ::fstatat(dir, "call_cnt.cfg.lock", &seen, AT_SYMLINK_NOFOLLOW));
+        ::fstatat(dir, kLockFile.c_str(), &seen, AT_SYMLINK_NOFOLLOW));
   }
   ::fsync(dir);
   if (lock >= 0) {
