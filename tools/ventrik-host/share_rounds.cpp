@@ -210,6 +210,15 @@ void CheckTotal(ShareScratch &scratch, RoundsSeen &seen, unsigned hosts,
   } else if (hosts > 1 && seen.others_seen == 0) {
     report.Fail(ShareCheck::kLatestRecord,
                 "no round of this host saw another host's record");
+  } else if (hosts > 1 && seen.others_seen * 4 < seen.saved) {
+    // Hosts that met and then took turns at the lock see each other's
+    // records in about every other round; a few in a hundred is hosts that
+    // did not meet at the record (a share that shows it late), and proves
+    // nothing of a lock between them.
+    report.Fail(ShareCheck::kLatestRecord,
+                "only " + std::to_string(seen.others_seen) + " of " +
+                    std::to_string(seen.saved) +
+                    " rounds of this host saw another host's record");
   }
 }
 
